@@ -1,0 +1,68 @@
+// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and bots.
+#pragma once
+
+#include "engine/math/Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+enum class PointerPhase : int32_t { DOWN = 0, DRAG = 1, UP = 2 };
+
+struct PointerEvent {
+    int pointerId = 0;  // the held mouse is touch 0
+    PointerPhase phase = PointerPhase::DOWN;
+    Vector2 position;       // pixels, origin bottom-left
+    Vector2 delta;          // since the previous event of this pointer
+    Vector2 pressPosition;  // where this pointer went down
+    bool isPointer = true;  // false for synthetic events that carry no pointer
+};
+
+// Something that takes pointer events before the ones below it (UI first, the touch surface last).
+class PointerReceiver {
+public:
+    virtual ~PointerReceiver() = default;
+    // Returns true when the event is used up and must not reach receivers of lower priority.
+    virtual bool OnPointerEvent(const PointerEvent& e) = 0;
+    virtual int GetPointerPriority() const { return 0; }
+};
+
+class Input {
+public:
+    // Queues an event for the next frame's dispatch.
+    void Inject(const PointerEvent& e) { queued.push_back(e); }
+    // Convenience for tests and bots: press, move and release pointer 0.
+    void InjectDown(Vector2 p, int id = 0);
+    void InjectDrag(Vector2 p, int id = 0);
+    void InjectUp(Vector2 p, int id = 0);
+
+    void AddReceiver(PointerReceiver* r);
+    void RemoveReceiver(PointerReceiver* r);
+
+    // Polled state, as of this frame's dispatch
+    bool IsPointerHeld(int id = 0) const;
+    bool WasPressedThisFrame(int id = 0) const;
+    bool WasReleasedThisFrame(int id = 0) const;
+    Vector2 GetPointerPosition(int id = 0) const;
+    int GetPointerCount() const;
+
+    // Delivers the queued events in order; called by the runtime at the start of a frame.
+    void Dispatch();
+
+private:
+    struct PointerState {
+        int id = 0;
+        bool held = false, pressed = false, released = false;
+        Vector2 position, pressPosition;
+    };
+    PointerState& State(int id);
+    const PointerState* FindState(int id) const;
+
+    std::vector<PointerEvent> queued;
+    std::vector<PointerReceiver*> receivers;
+    std::vector<PointerState> pointers;
+    bool dispatching = false;
+};
+
+} // namespace Engine
