@@ -38,6 +38,7 @@ public:
     virtual void OnDestroy() {}                     // once, before it goes away (only if it was created)
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 
     // Contacts, raised by the physics layer
     virtual void OnTriggerEnter(Collider& /*other*/) {}

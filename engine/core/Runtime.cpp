@@ -498,6 +498,13 @@ void Runtime::SetApplicationFocused(bool focused) {
         if (Component* c = live[i]) c->OnApplicationFocus(focused);
 }
 
+void Runtime::NotifyQuit() {
+    size_t count = live.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = live[i]) c->OnApplicationQuit();
+    settings->Save();
+}
+
 // ---- Time ----
 
 namespace Time {

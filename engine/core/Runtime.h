@@ -121,6 +121,11 @@ public:
     void Frame(float unscaledDelta);
     void SetApplicationPaused(bool paused);
     void SetApplicationFocused(bool focused);
+    void NotifyQuit();
+
+    // Screen size in pixels (the window, or the virtual screen of a headless run).
+    Vector2 GetScreenSize() const { return screenSize; }
+    void SetScreenSize(Vector2 size) { screenSize = size; }
     // Called by components when they wake or sleep.
     void RegisterLive(Component& c);
     void UnregisterLive(Component& c);
@@ -160,6 +165,7 @@ private:
     std::vector<std::unique_ptr<RuntimeSystem>> systems;
     Input input;
     Clock clock;
+    Vector2 screenSize{720, 1280};
 
     std::unique_ptr<Scene> persistent;
     std::vector<std::unique_ptr<Scene>> scenes;

@@ -232,7 +232,11 @@ void SceneLoader::PopulateScene(Scene& scene, const TemplateResource& file) {
     Finish(ctx);
     ReportErrors(ctx);
     scene.loaded = true;
-    for (size_t i = 0; i < scene.roots.size(); ++i) scene.roots[i]->UpdateActiveInHierarchy(true);
+    // Waking may move roots elsewhere (objects kept across loads), so walk a snapshot.
+    std::vector<Handle<SceneObject>> roots;
+    for (auto& r : scene.roots) roots.push_back(r.get());
+    for (auto& h : roots)
+        if (SceneObject* r = h.Get(); r && r->GetScene() == &scene) r->UpdateActiveInHierarchy(true);
 }
 
 SceneObject* SceneLoader::Instantiate(const TemplateResource& tmpl, Transform* parent, const Vector3* position,

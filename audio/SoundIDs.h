@@ -1,0 +1,42 @@
+// Sound ids: each value indexes the authored clip list, whose order follows this enumeration.
+#pragma once
+
+#include <cstdint>
+
+enum class SoundIDs : int32_t {
+    EMPTY = -1,
+    SFX_SONIC_BRAND = 0,
+    BGM = 1,
+    WIN = 2,
+    CHEER = 3,
+    THUMBS = 4,
+    LOSE = 5,
+    UI_ACCEPT = 6,
+    UI_BACK = 7,
+    UI_RESET = 8,
+    SFX_FAILED = 9,
+    SFX_SUCCESS = 10,
+    SFX_IMPACT_1 = 11,
+    SFX_IMPACT_2 = 12,
+    SFX_IMPACT_3 = 13,
+    SFX_POP_BUBBLE = 14,
+    SFX_RECEIVE_CASH = 15,
+    SFX_COLLECT_1 = 16,
+    SFX_COLLECT_2 = 17,
+    SFX_COLLECT_3 = 18,
+    SFX_COLLECT_4 = 19,
+    SFX_WHOOSH_1 = 20,
+    SFX_WHOOSH_2 = 21,
+    SFX_WHOOSH_3 = 22,
+    SFX_WHOOSH_4 = 23,
+    SFX_COIN = 24,
+    SFX_DIE = 25,
+    SFX_GRIND = 26,
+    SFX_JUMP_LAND_1 = 27,
+    SFX_JUMP_LAND_2 = 28,
+    SFX_LOSE_SKATEBOARD_1 = 29,
+    SFX_LOSE_SKATEBOARD_2 = 30,
+    SFX_LOSE_SKATEBOARD_3 = 31,
+    SFX_POWER_UP = 32,
+    SFX_ROLL = 33,
+};

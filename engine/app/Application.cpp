@@ -1,0 +1,162 @@
+#include "engine/app/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/math/Random.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace Engine {
+namespace {
+bool quitRequested = false;
+int quitCode = 0;
+
+bool ParseNumber(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 19) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stoull(text);
+    return true;
+}
+} // namespace
+
+bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") out.headless = true;
+        else if (arg == "--frames") {
+            auto v = value("--frames");
+            uint64_t n;
+            if (!v || !ParseNumber(*v, n)) {
+                if (error.empty()) error = "--frames takes a whole number";
+                return false;
+            }
+            out.frames = n;
+        } else if (arg == "--seed") {
+            auto v = value("--seed");
+            uint64_t n;
+            if (!v || !ParseNumber(*v, n) || n > 0xFFFFFFFFull) {
+                if (error.empty()) error = "--seed takes a whole number below 2^32";
+                return false;
+            }
+            out.seed = uint32_t(n);
+            out.seedGiven = true;
+        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
+            auto v = value(arg.c_str());
+            if (!v) return false;
+            (arg == "--data-dir" ? out.dataDir : arg == "--content-dir" ? out.contentDir : out.screenshot) = *v;
+        } else {
+            out.extra.push_back(arg);
+        }
+    }
+    return true;
+}
+
+bool LaunchOptions::HasFlag(const std::string& flag) const {
+    for (auto& e : extra)
+        if (e == flag) return true;
+    return false;
+}
+
+std::optional<std::string> LaunchOptions::GetValue(const std::string& flag) const {
+    for (size_t i = 0; i + 1 < extra.size(); ++i)
+        if (extra[i] == flag) return extra[i + 1];
+    return std::nullopt;
+}
+
+std::string Application::DefaultDataDir() {
+    if (const char* d = std::getenv("TALL_ORDER_DATA_DIR"); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tall-order";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/tall-order";
+    return "tall-order-data";
+}
+
+std::string Application::DefaultContentDir(const char* argv0) {
+    if (const char* c = std::getenv("TALL_CONTENT_DIR"); c && *c) return c;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "content" / "Scenes", ec)) return (dir / "content").string();
+    }
+    return "content";
+}
+
+Application::Application(LaunchOptions opts) : options(std::move(opts)) {
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) Log::Error("Cannot create the data folder '", options.dataDir, "': ", ec.message());
+    Log::SetFile(options.dataDir + "/tall-order.log");
+    RuntimeConfig config;
+    config.contentDir = options.contentDir;
+    config.dataDir = options.dataDir;
+    config.headless = options.headless;
+    runtime = std::make_unique<Runtime>(config);
+    Random::InitState(options.seedGiven ? options.seed
+                                        : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    quitRequested = false;
+    quitCode = 0;
+}
+
+Application::~Application() {
+    runtime.reset();
+    Log::SetFile("");
+}
+
+void Application::RequestQuit(int exitCode) {
+    quitRequested = true;
+    quitCode = exitCode;
+}
+
+int Application::Run(const std::string& firstScene) {
+    Log::Info("Content from '", options.contentDir, "', data in '", options.dataDir, "'");
+    if (!runtime->LoadSceneNow(firstScene)) {
+        Log::Error("The first scene '", firstScene, "' could not be loaded");
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    uint64_t frame = 0;
+    bool headless = options.headless || !display;
+    while (!quitRequested) {
+        if (options.frames && frame >= *options.frames) break;
+        float dt;
+        if (headless) {
+            // A virtual clock: every frame is exactly 1/60 s of game and real time.
+            dt = 1.0f / 60.0f;
+        } else {
+            if (!display->PumpEvents(*runtime)) break;
+            int fps = runtime->GetClock().targetFrameRate;
+            if (fps > 0) {
+                auto frameTime = std::chrono::duration<double>(1.0 / fps);
+                auto next = last + std::chrono::duration_cast<Clock::duration>(frameTime);
+                std::this_thread::sleep_until(next);
+            }
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        runtime->Frame(dt);
+        if (!headless) display->Present();
+        ++frame;
+    }
+    if (!headless && !options.screenshot.empty()) {
+        if (!display->SaveScreenshot(options.screenshot)) Log::Error("Screenshot failed: ", options.screenshot);
+    }
+    runtime->NotifyQuit();
+    return quitCode;
+}
+
+} // namespace Engine

@@ -1,0 +1,291 @@
+#include "game/Game.h"
+
+#include "audio/SoundSystem.h"
+#include "base/Level.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "game/GameSystem.h"
+#include "quenmar/GameApplication.h"
+#include "ui/HUDView.h"
+#include "ui/HomeView.h"
+#include "ui/UIManager.h"
+
+using Engine::Runtime;
+using GeneralGame::GameSystem;
+using Quenmar::GameApplication;
+
+void Game::OnCreate() {
+    instance = this;
+    pauseCount = 0;
+    gameSpeed = 1;
+    state = State::IDLE;
+}
+
+void Game::OnDestroy() {
+    UnregisterRewardedAds();
+    if (instance.Get() == this) instance.Reset();
+}
+
+bool Game::HasLevelList() const {
+    GameApplication* app = GameApplication::Instance();
+    return app && app->HasLevelList();
+}
+
+void Game::PauseGame() {
+    if (pauseCount++ == 0) Engine::Time::SetTimeScale(0);
+}
+
+void Game::ResumeGame() {
+    if (--pauseCount <= 0) {
+        Engine::Time::SetTimeScale(gameSpeed);
+        pauseCount = 0;
+    }
+}
+
+void Game::GoHome(bool force) {
+    if (!force && state != State::RUN) return;
+    if (UIManager* ui = UIManager::Instance()) ui->PushView("UI/Views/Home", UILayer::FOREGROUND, nullptr);
+}
+
+Engine::Routine Game::GoHome_Coroutine() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) co_return;
+    co_await ui->FadeOut();
+    ui->PushView("UI/Views/Home", UILayer::FOREGROUND, nullptr);
+    co_await ui->FadeIn();
+}
+
+void Game::ShowHUD() {
+    if (UIManager* ui = UIManager::Instance())
+        ui->PushView("UI/Views/HUD", UILayer::FOREGROUND, [this](UIView* v) { OnHUDLoaded(v); });
+}
+
+void Game::OnHUDLoaded(UIView* view) {
+    HUDView* h = dynamic_cast<HUDView*>(view);
+    hud = h;
+    if (h) h->game = this;
+}
+
+void Game::SetState(State s) {
+    if (s == state) return;
+    state = s;
+    if (s != State::RESULT) return;
+    Engine::Log::Info("=====Level result: ", hasWon ? "won" : "lost");
+    if (hasWon) {
+        SoundSystem::PlaySFX(SoundIDs::WIN);
+        if (GameSystem* gs = GameSystem::Instance()) gs->CompletedLevel();
+    } else {
+        SoundSystem::PlaySFX(SoundIDs::LOSE);
+    }
+    HUDView* h = hud.Get();
+    if (!h) {
+        NotifyEndResult();
+        return;
+    }
+    h->ShowButtons(false);
+    h->ShowResultIcon(hasWon);
+}
+
+void Game::InitLevel(Base::Level* lvl, bool isRefresh) {
+    CheckRewardedAds();
+    level = lvl;
+    lvl->Init(this);
+    lvl->BeginLevel(isRefresh);
+    if (HUDView* h = hud.Get()) {
+        h->ClearProgress();
+        h->ShowButtons(true);
+        h->SetupLevel(lvl);
+    }
+    if (GameSystem* gs = GameSystem::Instance()) gs->StartLevel();
+}
+
+void Game::UninitLevel(Base::Level* lvl, bool isRefresh) {
+    if (lvl) lvl->EndLevel(isRefresh);
+}
+
+Engine::Routine Game::StartUp(bool /*isOldPlayer*/) {
+    UIManager* ui = UIManager::Instance();
+    ShowHUD();
+    if (ui) co_await ui->WaitForReady();
+    co_await Engine::WaitUntil{[this] { return hud.Get() != nullptr; }};
+    if (GameSystem* gs = GameSystem::Instance()) gs->SelectNextUnplayedLevel(0);
+    isBegin = true;
+    LoadLevel(false);
+    if (ui) {
+        co_await ui->WaitForReady();
+        co_await ui->WaitForReady();
+    }
+    co_await Engine::NextFrame{};
+}
+
+void Game::BeginLevel() {
+    isBegin = true;
+    LoadLevel(false);
+}
+
+void Game::LoadLevel(bool isRefresh) {
+    if (loadLevelCoroutine.IsRunning()) return;
+    GameApplication* app = GameApplication::Instance();
+    std::string name = app ? app->GetLevelName() : std::string();
+    loadLevelCoroutine = StartRoutine(LoadLevel_Coroutine(name, isRefresh));
+}
+
+void Game::UnloadLevel(bool isRefresh) { StartRoutine(UnloadLevel_Coroutine(isRefresh)); }
+
+Engine::Routine Game::UnloadSceneRoutine(Engine::Scene* oldScene) {
+    Runtime* rt = Runtime::Current();
+    for (auto& root : oldScene->GetRootObjects()) root->SetActive(false);
+    co_await Engine::NextFrame{};
+    Engine::AsyncOperationPtr op = rt->UnloadSceneAsync(oldScene);
+    if (!op) co_return;
+    co_await Engine::WaitFor{op};
+}
+
+Engine::Routine Game::LoadLevel_Coroutine(std::string name, bool isRefresh) {
+    Runtime* rt = Runtime::Current();
+    Engine::Log::Info("=====Load level: ", name);
+    state = State::LOADING;
+    Base::Level* old = level.Get();
+    level.Reset();
+    UninitLevel(old, isRefresh);
+    Engine::Handle<Base::Level> oldHandle = old;
+    if (Base::Level* o = oldHandle.Get()) {
+        Engine::Scene* oldScene = o->GetSceneObject().GetScene();
+        UIManager* ui = UIManager::Instance();
+        if (ui && !ui->NeedFadeIn()) co_await ui->FadeOut();
+        if (oldHandle.Get() && oldScene) co_await UnloadSceneRoutine(oldScene);
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitFor{rt->ReleaseUnusedResources()};
+    co_await Engine::NextFrame{};
+
+    std::string sceneName = name;
+    std::shared_ptr<const Engine::TextResource> data;
+    if (GameSystem* gs = GameSystem::Instance()) gs->GetLevelData(name, sceneName, data);
+    co_await Engine::WaitFor{rt->LoadSceneAsync(sceneName)};
+
+    Base::Level* loaded = rt->FindObjectOfType<Base::Level>();
+    if (!loaded) {
+        // Every level scene must hold one level controller; without one nothing can run.
+        Engine::Log::Error("Level scene '", sceneName, "' holds no level controller");
+        loadLevelCoroutine.Reset();
+        co_return;
+    }
+    loaded->data = data;
+    rt->SetActiveScene(loaded->GetSceneObject().GetScene());
+    levelRefresh = isRefresh;
+    InitLevel(loaded, isRefresh);
+    state = State::RUN;
+    loadLevelCoroutine.Reset();
+    UIManager* ui = UIManager::Instance();
+    if (!isBegin && ui && ui->NeedFadeIn()) co_await ui->FadeIn();
+    isBegin = false;
+}
+
+Engine::Routine Game::UnloadLevel_Coroutine(bool isRefresh) {
+    Runtime* rt = Runtime::Current();
+    State remembered = state;
+    state = State::LOADING;
+    Base::Level* old = level.Get();
+    level.Reset();
+    UninitLevel(old, isRefresh);
+    Engine::Handle<Base::Level> oldHandle = old;
+    if (Base::Level* o = oldHandle.Get())
+        if (Engine::Scene* s = o->GetSceneObject().GetScene()) co_await UnloadSceneRoutine(s);
+    co_await Engine::NextFrame{};
+    co_await Engine::WaitFor{rt->ReleaseUnusedResources()};
+    co_await Engine::NextFrame{};
+    state = remembered;
+}
+
+void Game::CheckRewardedAds() {
+    GameApplication* app = GameApplication::Instance();
+    hasRewardedAds = app && (app->IsRewardedVideoReady() || app->IsDebugMode());
+}
+
+void Game::RegisterRewardedAds() {
+    GameApplication* app = GameApplication::Instance();
+    if (!app || rewardedCallbackId) return;
+    rewardedCallbackId = app->RegisterRewardedLoadedCallback([this] { OnRewardedVideoLoadedBase(); });
+}
+
+void Game::UnregisterRewardedAds() {
+    GameApplication* app = GameApplication::Instance();
+    if (app && rewardedCallbackId) app->UnregisterRewardedLoadedCallback(rewardedCallbackId);
+    rewardedCallbackId = 0;
+}
+
+void Game::OnRewardedVideoLoadedBase() {
+    CheckRewardedAds();
+    if (HUDView* h = hud.Get()) h->ShowSkipButton(true);
+    OnRewardedVideoLoaded.Invoke(true);
+}
+
+void Game::SetWin() {
+    if (state != State::RUN && state != State::TRY_AGAIN) return;
+    hasWon = true;
+    SetState(State::RESULT);
+    Engine::Settings& settings = Runtime::Current()->GetSettings();
+    if (settings.GetInt("old_player", 0) == 0) settings.SetInt("old_player", 1);
+}
+
+void Game::SetLose() {
+    if (state != State::RUN) return;
+    hasWon = false;
+    SetState(State::RESULT);
+}
+
+void Game::NotifyEndResult() {
+    if (state != State::RESULT) return;
+    if (!hasWon) {
+        state = State::TRY_AGAIN;
+        if (HUDView* h = hud.Get()) h->ShowTryAgainPanel(true);
+        return;
+    }
+    if (!HasLevelList()) {
+        ResetLevel(true);
+        return;
+    }
+    HomeView::location = HomeView::Location::RESULT;
+    if (level.Get()) {
+        GoHome(true);
+        if (GameSystem* gs = GameSystem::Instance()) {
+            gs->CheckShowRating();
+            gs->RegisterPN();
+            gs->SetupAds();
+        }
+    }
+}
+
+void Game::ResetLevel(bool force) {
+    if (!force && state != State::RUN) return;
+    if (HasLevelList()) {
+        LoadLevel(true);
+        return;
+    }
+    // Without a level list the level's own scene is reloaded, through the same guard as LoadLevel so that
+    // two loads never run at once.
+    Base::Level* l = level.Get();
+    if (!l || loadLevelCoroutine.IsRunning()) return;
+    Engine::Scene* scene = l->GetSceneObject().GetScene();
+    loadLevelCoroutine = StartRoutine(LoadLevel_Coroutine(scene ? scene->GetName() : std::string(), true));
+}
+
+void Game::Update() {
+    if (state == State::RUN)
+        if (Base::Level* l = level.Get()) {
+            deltaTime = Engine::Time::DeltaTime();
+            l->UpdateLevel(deltaTime);
+        }
+}
+
+void Game::LateUpdate() {
+    if (state == State::RUN)
+        if (Base::Level* l = level.Get()) l->LateUpdateLevel(Engine::Time::DeltaTime());
+}
+
+void Game::FixedUpdate() {
+    if (state == State::RUN)
+        if (Base::Level* l = level.Get()) l->FixedUpdateLevel(Engine::Time::FixedDeltaTime());
+}

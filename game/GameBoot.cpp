@@ -1,0 +1,69 @@
+#include "game/GameBoot.h"
+
+#include "audio/SoundSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "game/Game.h"
+#include "game/GameSystem.h"
+#include "localization/Localization.h"
+#include "quenmar/GameApplication.h"
+#include "quenmar/ads/MopubMediation.h"
+#include "ui/UIManager.h"
+
+using Engine::Runtime;
+using GeneralGame::GameSystem;
+using Quenmar::GameApplication;
+
+void GameBoot::OnStart() { StartRoutine(BootRoutine()); }
+
+Engine::Routine GameBoot::BootRoutine() {
+    Runtime* rt = Runtime::Current();
+    Engine::Time::SetTargetFrameRate(60);
+
+    GameSystem* gs = GameSystem::Instance();
+    if (GameApplication* app = GameApplication::Instance())
+        app->OnGameConfigLoaded.Add([](const std::string& config) {
+            if (GameSystem* g = GameSystem::Instance()) g->OnGameConfigLoaded(config);
+        });
+    if (gs) gs->Init();
+
+    co_await Engine::WaitFor{rt->LoadSceneAsync("Game")};
+    Localization::Initialize();
+    co_await Engine::WaitUntil{[] { return UIManager::Instance() != nullptr; }};
+
+    splashStart = Engine::Time::RealtimeSinceStartup();
+    UIManager::Instance()->PushView("UI/Views/Splash", UILayer::OVERLAY, nullptr);
+    co_await UIManager::Instance()->WaitForReady();
+
+    co_await Engine::WaitUntil{[] {
+        GameApplication* app = GameApplication::Instance();
+        return app && app->HasLoaded();
+    }};
+    GameApplication::Instance()->SetupAds();
+    if (GameSystem* g = GameSystem::Instance()) g->DisableATT();
+
+    co_await Engine::WaitUntil{[] {
+        Quenmar::MopubMediation* m = Quenmar::MopubMediation::Instance();
+        return m && m->IsInitialized();
+    }};
+    Quenmar::PlayOnManager::Initialize();
+
+    isOldPlayer = rt->GetSettings().GetInt("old_player", 0) != 0;
+    game = rt->FindObjectOfType<Game>();
+    if (Game* g = game.Get()) co_await g->StartUp(isOldPlayer);
+
+    float remaining = SPLASH_SECONDS - (Engine::Time::RealtimeSinceStartup() - splashStart);
+    if (remaining > 0) co_await Engine::WaitForSecondsRealtime{remaining};
+
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->PopView(UILayer::OVERLAY, nullptr);
+        co_await ui->WaitForReady();
+    }
+    if (Game* g = game.Get()) {
+        g->CheckRewardedAds();
+        g->RegisterRewardedAds();
+    }
+    SoundSystem::PlayBGM(SoundIDs::BGM);
+    finished = true;
+    co_await Engine::WaitFor{rt->UnloadSceneAsync(rt->GetSceneByName("Boot"))};
+}

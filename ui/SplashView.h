@@ -1,0 +1,6 @@
+// The splash screen shown on the overlay layer during start-up.
+#pragma once
+
+#include "ui/UIView.h"
+
+class SplashView : public UIView {};
