@@ -16,7 +16,9 @@ std::unique_ptr<AudioOutput> OpenOutput(const AudioDeviceSettings& settings) {
     std::unique_ptr<AudioOutput> output =
         MixerOutput::Open(settings, settings.mode == AudioOutputMode::AUTO, whySilent);
     if (output) return output;
-    Log::Warning("Audio: playing silently: ", whySilent);
+    // Headless machines have no sound card by design; only a device that was asked for is worth a warning.
+    if (settings.mode == AudioOutputMode::DEVICE) Log::Warning("Audio: playing silently: ", whySilent);
+    else Log::Info("Audio: playing silently: ", whySilent);
     return std::make_unique<SilentOutput>();
 }
 
