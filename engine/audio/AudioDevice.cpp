@@ -17,8 +17,10 @@ std::unique_ptr<AudioOutput> OpenOutput(const AudioDeviceSettings& settings) {
         MixerOutput::Open(settings, settings.mode == AudioOutputMode::AUTO, whySilent);
     if (output) return output;
     // Headless machines have no sound card by design; only a device that was asked for is worth a warning.
-    if (settings.mode == AudioOutputMode::DEVICE) Log::Warning("Audio: playing silently: ", whySilent);
-    else Log::Info("Audio: playing silently: ", whySilent);
+    if (settings.mode == AudioOutputMode::DEVICE)
+        Log::Warning("Audio: playing silently: ", whySilent);
+    else
+        Log::Info("Audio: playing silently: ", whySilent);
     return std::make_unique<SilentOutput>();
 }
 
