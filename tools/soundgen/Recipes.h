@@ -1,0 +1,22 @@
+// The game's sounds, one recipe per sound id, listed in id order (the index is the id).
+#pragma once
+
+#include "tools/soundgen/Synth.h"
+
+#include <string>
+#include <vector>
+
+namespace SoundGen {
+
+struct Recipe {
+    std::string id; // the file is named after it: <id>.wav
+    bool loop;      // made to repeat without a seam (music and ambience)
+    Buffer (*make)();
+};
+
+const std::vector<Recipe>& Recipes();
+
+// Renders a recipe and finishes it: peak level, and edge fades unless it loops.
+Buffer Render(const Recipe& recipe);
+
+} // namespace SoundGen
