@@ -459,6 +459,7 @@ private:
                 lineSkip = std::max(lineSkip, float(metrics.lineSkip));
                 continue;
             }
+            if (run.font == NO_FONT) continue; // nothing can draw it; already counted as missing
             const FontMetrics metrics = fonts.Metrics(run.font);
             ascent = std::max(ascent, float(metrics.ascent));
             descent = std::max(descent, float(metrics.descent));
