@@ -47,6 +47,7 @@ struct FontLibrary::Impl {
     std::map<std::tuple<std::string, int32_t, int32_t, bool>, FontId> byFile;
     std::set<std::string> reported; // failures already logged, so a bad file is reported once
     std::unordered_map<std::string, int32_t> widths;
+    std::string measureKey;
 
     TTF_Font* Get(FontId id) const {
         if (id < 0 || size_t(id) >= fonts.size()) return nullptr;
@@ -194,11 +195,13 @@ FontMetrics FontLibrary::Metrics(FontId font) const {
 
 int32_t FontLibrary::MeasureRun(const ShapeRequest& request, std::string_view utf8) {
     if (utf8.empty()) return 0;
-    std::string key;
-    key.reserve(utf8.size() + 16);
-    key.append(std::to_string(request.font))
-        .push_back(request.direction == RunDirection::RIGHT_TO_LEFT ? '<' : '>');
-    key.append(request.script).push_back('|');
+    // One reused key buffer: the lookup of a remembered width allocates nothing.
+    std::string& key = impl->measureKey;
+    key.clear();
+    const uint32_t font = uint32_t(request.font);
+    const char prefix[] = {char(font & 0xFF), char((font >> 8) & 0xFF), char((font >> 16) & 0xFF),
+                           char(font >> 24), request.direction == RunDirection::RIGHT_TO_LEFT ? '<' : '>'};
+    key.append(prefix, sizeof(prefix)).append(request.script).push_back('|');
     key.append(utf8);
     if (auto it = impl->widths.find(key); it != impl->widths.end()) return it->second;
 
@@ -207,7 +210,7 @@ int32_t FontLibrary::MeasureRun(const ShapeRequest& request, std::string_view ut
     int width = 0, height = 0;
     if (TTF_SizeUTF8(font, key.c_str() + (key.size() - utf8.size()), &width, &height) != 0) width = 0;
     if (impl->widths.size() >= MEASURE_CACHE_LIMIT) impl->widths.clear();
-    impl->widths.emplace(std::move(key), width);
+    impl->widths.emplace(key, width);
     return width;
 }
 

@@ -299,7 +299,10 @@ private:
         std::string scriptName;
         const ShapeRequest request = RequestOf(run, scriptName);
         const char32_t* text = current->text.data();
-        return float(fonts.MeasureRun(request, Utf8::Encode(text + start, text + end)));
+        scratch.clear();
+        for (const char32_t* p = text + start; p != text + end; ++p)
+            Utf8::Append(scratch, *p);
+        return float(fonts.MeasureRun(request, scratch));
     }
 
     float MeasureRange(int32_t start, int32_t end) {
@@ -545,6 +548,7 @@ private:
     const Paragraph* current = nullptr;
     const std::vector<Run>* currentRuns = nullptr;
     std::vector<int32_t> runOf;
+    std::string scratch; // UTF-8 of the piece being measured, reused
 };
 
 } // namespace

@@ -28,19 +28,20 @@ std::vector<KernelTap> OutlineKernel(float width) {
 }
 
 // Grows the coverage by the outline width: each pixel takes the strongest covered pixel in reach.
+// Spread from the covered pixels only, since most of a label's box is empty.
 std::vector<float> Dilate(const std::vector<float>& coverage, int32_t width, int32_t height, float radius) {
     std::vector<float> grown(coverage.size(), 0.0f);
     const std::vector<KernelTap> taps = OutlineKernel(radius);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
-            float best = 0;
+            const float source = coverage[size_t(y) * size_t(width) + size_t(x)];
+            if (source <= 0) continue;
             for (const KernelTap& tap : taps) {
-                const int32_t sx = x + tap.dx, sy = y + tap.dy;
-                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-                best = std::max(best, coverage[size_t(sy) * size_t(width) + size_t(sx)] * tap.weight);
-                if (best >= 1.0f) break;
+                const int32_t tx = x + tap.dx, ty = y + tap.dy;
+                if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+                float& target = grown[size_t(ty) * size_t(width) + size_t(tx)];
+                target = std::max(target, source * tap.weight);
             }
-            grown[size_t(y) * size_t(width) + size_t(x)] = best;
         }
     return grown;
 }
