@@ -198,9 +198,9 @@ int32_t FontLibrary::MeasureRun(const ShapeRequest& request, std::string_view ut
     // One reused key buffer: the lookup of a remembered width allocates nothing.
     std::string& key = impl->measureKey;
     key.clear();
-    const uint32_t font = uint32_t(request.font);
-    const char prefix[] = {char(font & 0xFF), char((font >> 8) & 0xFF), char((font >> 16) & 0xFF),
-                           char(font >> 24), request.direction == RunDirection::RIGHT_TO_LEFT ? '<' : '>'};
+    const uint32_t id = uint32_t(request.font);
+    const char prefix[] = {char(id & 0xFF), char((id >> 8) & 0xFF), char((id >> 16) & 0xFF), char(id >> 24),
+                           request.direction == RunDirection::RIGHT_TO_LEFT ? '<' : '>'};
     key.append(prefix, sizeof(prefix)).append(request.script).push_back('|');
     key.append(utf8);
     if (auto it = impl->widths.find(key); it != impl->widths.end()) return it->second;
