@@ -14,6 +14,26 @@ namespace Engine {
 
 using Json = nlohmann::ordered_json;
 
+// Declares to_json/from_json of a plain struct for Json, fields in the order given (which should be the
+// declaration order): ENGINE_JSON_RECORD(Campaign, name, cellSize). Reading requires every field.
+#define ENGINE_JSON_RECORD(Type, ...)                                                                        \
+    inline void to_json(::Engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                             \
+    }                                                                                                        \
+    inline void from_json(const ::Engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {                    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                           \
+    }
+
+// As ENGINE_JSON_RECORD, but a missing field keeps the value of a default-constructed Type.
+#define ENGINE_JSON_RECORD_WITH_DEFAULT(Type, ...)                                                           \
+    inline void to_json(::Engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                             \
+    }                                                                                                        \
+    inline void from_json(const ::Engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {                    \
+        const Type nlohmann_json_default_obj{};                                                              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))              \
+    }
+
 // Documents nested deeper than this are refused: they are not data we write, and walking them
 // recursively (dumping, converting) could exhaust the stack.
 constexpr int32_t JSON_MAX_DEPTH = 256;
@@ -22,7 +42,7 @@ constexpr int32_t JSON_MAX_DEPTH = 256;
 Result<Json> ParseJson(std::string_view text);
 
 // Parses text and converts it to T with T's from_json (for example one declared with
-// NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE); a missing field or a wrong type is an error, not an exception.
+// ENGINE_JSON_RECORD); a missing field or a wrong type is an error, not an exception.
 template <class T> Result<T> ParseRecord(std::string_view text) {
     Result<Json> parsed = ParseJson(text);
     if (!parsed) return Failure{parsed.Error()};
