@@ -27,14 +27,23 @@ bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// The text with control characters shown as '?', so a hostile value cannot forge log lines.
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
 // A header that could end the header block or start a new one is refused: it would let text from
 // elsewhere forge headers or requests.
 std::string CheckHeaders(const std::vector<WebHeader>& headers) {
     for (const WebHeader& header : headers) {
         if (header.name.empty()) return "header with an empty name";
         if (HasLineBreakOrNul(header.name) || header.name.find_first_of(": \t") != std::string::npos)
-            return "malformed header name '" + header.name + "'";
-        if (HasLineBreakOrNul(header.value)) return "line break in the value of header '" + header.name + "'";
+            return "malformed header name '" + Printable(header.name) + "'";
+        if (HasLineBreakOrNul(header.value))
+            return "line break or NUL in the value of header '" + header.name + "'";
     }
     return {};
 }
