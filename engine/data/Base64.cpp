@@ -58,28 +58,47 @@ std::string Base64Encode(std::string_view bytes) {
 Result<std::string> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0)
         return Failure{"invalid Base64: length " + std::to_string(text.size()) + " is not a multiple of 4"};
-    size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    if (text.empty()) return std::string();
+    size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
     size_t dataEnd = text.size() - padding;
 
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    uint32_t block = 0;
-    int bits = 0;
-    for (size_t i = 0; i < dataEnd; ++i) {
-        int8_t value = DECODE[static_cast<uint8_t>(text[i])];
-        if (value == NOT_BASE64) return BadCharacter(i, text[i]);
-        block = block << 6 | static_cast<uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>(block >> bits & 0xFF);
+    std::string out(text.size() / 4 * 3 - padding, '\0');
+    size_t written = 0;
+    size_t i = 0;
+    // Whole groups of four characters first; the last group may be short because of the padding.
+    for (; i + 4 <= dataEnd; i += 4) {
+        uint32_t block = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            int8_t value = DECODE[static_cast<uint8_t>(text[i + k])];
+            if (value == NOT_BASE64) return BadCharacter(i + k, text[i + k]);
+            block = block << 6 | static_cast<uint32_t>(value);
+        }
+        out[written++] = static_cast<char>(block >> 16);
+        out[written++] = static_cast<char>(block >> 8 & 0xFF);
+        out[written++] = static_cast<char>(block & 0xFF);
+    }
+    if (i < dataEnd) {
+        uint32_t block = 0;
+        size_t count = dataEnd - i;
+        for (size_t k = 0; k < count; ++k) {
+            int8_t value = DECODE[static_cast<uint8_t>(text[i + k])];
+            if (value == NOT_BASE64) return BadCharacter(i + k, text[i + k]);
+            block = block << 6 | static_cast<uint32_t>(value);
+        }
+        // Three characters carry 18 bits (2 bytes and 2 filler bits), two carry 12 (1 byte and 4 filler
+        // bits); fewer cannot occur since the padding is at most two characters.
+        int fillerBits = count == 3 ? 2 : 4;
+        if ((block & ((1u << fillerBits) - 1)) != 0)
+            return Failure{"invalid Base64: non-zero bits before the padding at position " +
+                           std::to_string(dataEnd - 1)};
+        block >>= fillerBits;
+        if (count == 3) {
+            out[written++] = static_cast<char>(block >> 8);
+            out[written++] = static_cast<char>(block & 0xFF);
+        } else {
+            out[written++] = static_cast<char>(block & 0xFF);
         }
     }
-    // What is left over must be the zero filler bits of the last group.
-    if ((block & ((1u << bits) - 1)) != 0)
-        return Failure{"invalid Base64: non-zero bits before the padding at position " +
-                       std::to_string(dataEnd - 1)};
     return out;
 }
 

@@ -25,17 +25,26 @@ uint64_t ReadLittleEndian64(const uint8_t* bytes) {
     return value;
 }
 
+// Fetched once: an implicit fetch on every call costs more than hashing a short name.
+const EVP_MD* Fetched(const char* name) {
+    EVP_MD* algorithm = EVP_MD_fetch(nullptr, name, nullptr);
+    if (!algorithm) Log::Error("[Digest] OpenSSL has no ", name);
+    return algorithm;
+}
+
 } // namespace
 
 Md5Digest Md5(std::string_view bytes) {
+    static const EVP_MD* const MD5 = Fetched("MD5");
     Md5Digest digest;
-    Compute(EVP_md5(), bytes, digest.data(), digest.size());
+    Compute(MD5, bytes, digest.data(), digest.size());
     return digest;
 }
 
 Sha256Digest Sha256(std::string_view bytes) {
+    static const EVP_MD* const SHA256 = Fetched("SHA256");
     Sha256Digest digest;
-    Compute(EVP_sha256(), bytes, digest.data(), digest.size());
+    Compute(SHA256, bytes, digest.data(), digest.size());
     return digest;
 }
 
