@@ -1,4 +1,5 @@
 #include "engine/net/WebClient.h"
+#include "engine/core/Log.h"
 #include "engine/data/File.h"
 #include "engine/net/ResponseSink.h"
 #include "tests/engine/net/TestServer.h"
@@ -254,8 +255,10 @@ TEST_F(WebClientTest, MalformedHeadersAreRefusedBeforeSending) {
                                                    {"", "v"},
                                                    {"Has:Colon", "v"},
                                                    {"X", std::string("a\0b", 3)}};
+    std::vector<std::string> logged;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
     for (const auto& [name, value] : cases) {
-        WebRequest request = Get(server.Url("/hello"));
+        WebRequest request = Get(server.Url("/hello?key=secret"));
         request.headers.push_back({name, value});
         int calls = 0;
         auto operation = client.Send(request, [&](const WebResponse&) { ++calls; });
@@ -264,6 +267,14 @@ TEST_F(WebClientTest, MalformedHeadersAreRefusedBeforeSending) {
         EXPECT_EQ(calls, 0); // callbacks only ever run from Poll()
         client.Poll();
         EXPECT_EQ(calls, 1);
+    }
+    Log::RemoveSink(sink);
+    // One line each, which neither forges further lines nor shows the query's key.
+    ASSERT_EQ(logged.size(), std::size(cases));
+    for (const std::string& line : logged) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_NE(line.find("refused"), std::string::npos) << line;
     }
 }
 
