@@ -290,7 +290,8 @@ void WebClient::Poll() {
 
     if (multi) {
         int running = 0;
-        curl_multi_perform(static_cast<CURLM*>(multi), &running);
+        if (CURLMcode code = curl_multi_perform(static_cast<CURLM*>(multi), &running); code != CURLM_OK)
+            Log::Error("[Web] transfer pool failed: ", curl_multi_strerror(code));
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(multi), &queued)) {
             if (message->msg != CURLMSG_DONE) continue;

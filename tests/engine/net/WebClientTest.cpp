@@ -185,6 +185,46 @@ TEST_F(WebClientTest, BodiesRoundTripWithOnlyTheContentTypeAsked) {
     }
 }
 
+TEST(WebRequestHead, HeadersAndBodiesAreSentExactlyAsAsked) {
+    struct Case {
+        const char* name;
+        std::vector<WebHeader> headers;
+        std::string body;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"empty token is still sent",
+         {{"Quenmar-Token", ""}},
+         "",
+         {"\r\nQuenmar-Token:\r\n", "\r\nContent-Length: 0\r\n"},
+         {"Content-Type", "Expect"}},
+        {"no token, no header", {}, "", {}, {"Quenmar-Token", "Content-Type"}},
+        {"json body with its type",
+         {{"Quenmar-Token", "abc"}, {"Content-Type", "application/json"}},
+         "{}",
+         {"\r\nQuenmar-Token: abc\r\n", "\r\nContent-Type: application/json\r\n",
+          "\r\nContent-Length: 2\r\n"},
+         {"Expect", "x-www-form-urlencoded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestNet::RawCapture capture;
+        WebClient client;
+        WebRequest request = Get(capture.Url("/tracking/event/v2"));
+        request.method = HttpMethod::POST;
+        request.headers = c.headers;
+        request.body = c.body;
+        auto operation = client.Send(request);
+        ASSERT_TRUE(PollUntilDone(client, *operation));
+        EXPECT_EQ(operation->Response().status, WebStatus::SUCCESS) << operation->Response().error;
+        std::string head = capture.Head();
+        EXPECT_TRUE(head.starts_with("POST /tracking/event/v2 HTTP/1.1\r\n")) << head;
+        for (const std::string& text : c.present)
+            EXPECT_NE(head.find(text), std::string::npos) << head;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(head.find(text), std::string::npos) << head;
+    }
+}
+
 TEST_F(WebClientTest, ErrorStatusesAreHttpErrorsWithCodeAndBody) {
     for (int code : {400, 404, 500, 503}) {
         auto operation = client.Send(Get(server.Url("/status/" + std::to_string(code))));
