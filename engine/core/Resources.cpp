@@ -1,7 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/data/File.h"
 
 #include <filesystem>
 
@@ -49,11 +49,12 @@ bool Resources::ReadJson(const std::string& path, std::string_view extension, Js
         error = "invalid resource path '" + path + "'";
         return false;
     }
-    std::string text;
-    if (!ReadWholeFile(*file, text)) {
+    auto read = ReadFile(*file);
+    if (!read) {
         error = "no content file '" + path + "' (" + *file + ")";
         return false;
     }
+    const std::string& text = read.Value();
     try {
         out = Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -109,13 +110,13 @@ std::shared_ptr<const TemplateResource> Resources::LoadSceneFile(const std::stri
 std::shared_ptr<const TextResource> Resources::LoadText(const std::string& path) {
     if (auto it = texts.find(path); it != texts.end()) return it->second;
     auto file = ResolveFile(path, ".txt");
-    std::string text;
-    if (!file || !ReadWholeFile(*file, text)) {
+    Result<std::string> text = file ? ReadFile(*file) : Result<std::string>(Failure{"invalid path"});
+    if (!text) {
         if (!missing[path]) Log::Error("No text resource '", path, "'");
         missing[path] = true;
         return nullptr;
     }
-    auto t = std::make_shared<const TextResource>(path, std::move(text));
+    auto t = std::make_shared<const TextResource>(path, std::move(text).Value());
     texts[path] = t;
     return t;
 }

@@ -1,57 +1,22 @@
 #include "engine/core/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/File.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace Engine {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
-    return true;
-}
-
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        Log::Error("Cannot write '", temp, "'");
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("Writing '", path, "' failed; the previous file is kept");
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 Settings::Settings(std::string path) : filePath(std::move(path)) {
     if (!filePath.empty()) Load();
 }
 
 void Settings::Load() {
-    std::string text;
-    if (!ReadWholeFile(filePath, text)) return;  // first run: no file yet
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    auto text = ReadFile(filePath);
+    if (!text) return;  // first run: no file yet
+    nlohmann::json root = nlohmann::json::parse(text.Value(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         Log::Error("Settings file '", filePath, "' is damaged; starting with empty settings");
         // Keep the damaged copy for inspection instead of overwriting the only evidence.
@@ -125,7 +90,10 @@ bool Settings::Save() {
         else if (auto* f = std::get_if<float>(&v)) root[k] = {{"t", "f"}, {"v", *f}};
         else root[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
-    if (!WriteFileAtomic(filePath, root.dump(1))) return false;
+    if (Status written = WriteFileAtomic(filePath, root.dump(1)); !written) {
+        Log::Error("Settings not saved: ", written.Error());
+        return false;
+    }
     dirty = false;
     return true;
 }

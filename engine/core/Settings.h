@@ -37,9 +37,4 @@ private:
     bool dirty = false;
 };
 
-// Writes bytes to path through a temporary file in the same folder and a rename; false (logged) on failure.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes);
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
-
 } // namespace Engine
