@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 
 #include <gtest/gtest.h>
 
