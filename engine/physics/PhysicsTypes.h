@@ -67,8 +67,8 @@ enum class ForceMode : int32_t {
 
 struct BodyDesc {
     BodyType type = BodyType::DYNAMIC;
-    Vector3 position;
-    Quaternion rotation;
+    Vector3 position = Vector3::Zero();
+    Quaternion rotation = Quaternion::Identity();
     float mass = 1.0f; // dynamic bodies only; must be positive
     bool useGravity = true;
     bool detectCollisions = true;
@@ -85,15 +85,15 @@ enum class CapsuleAxis : int32_t { X = 0, Y = 1, Z = 2 };
 
 struct ColliderDesc {
     ShapeType shape = ShapeType::BOX;
-    Vector3 halfExtents{0.5f, 0.5f, 0.5f}; // box
-    float radius = 0.5f;                   // sphere and capsule
-    float height = 2.0f;                   // capsule: end to end, caps included; at least 2 × radius
-    CapsuleAxis axis = CapsuleAxis::Y;     // capsule
-    std::vector<Vector3> vertices;         // mesh (static bodies only)
-    std::vector<uint32_t> indices;         // mesh: three per triangle
-    Vector3 scale = Vector3::One();        // the caller's scale, applied on top of the sizes above
-    Vector3 localPosition;                 // pose relative to the body
-    Quaternion localRotation;
+    Vector3 halfExtents{0.5f, 0.5f, 0.5f};   // box
+    float radius = 0.5f;                     // sphere and capsule
+    float height = 2.0f;                     // capsule: end to end, caps included; at least 2 × radius
+    CapsuleAxis axis = CapsuleAxis::Y;       // capsule
+    std::vector<Vector3> vertices = {};      // mesh (static bodies only)
+    std::vector<uint32_t> indices = {};      // mesh: three per triangle
+    Vector3 scale = Vector3::One();          // the caller's scale, applied on top of the sizes above
+    Vector3 localPosition = Vector3::Zero(); // pose relative to the body
+    Quaternion localRotation = Quaternion::Identity();
     int32_t layer = 0; // 0-31
     bool isTrigger = false;
     bool enabled = true;
@@ -152,8 +152,8 @@ enum class JointType : int32_t {
 
 struct JointDesc {
     JointType type = JointType::POINT;
-    BodyId bodyA, bodyB;
-    Vector3 anchor;                    // world position of the shared point at creation
+    BodyId bodyA = {}, bodyB = {};
+    Vector3 anchor = Vector3::Zero();  // world position of the shared point at creation
     Vector3 twistAxis = Vector3::Up(); // cone-twist: world direction of the cone's axis at creation
     float swingLimitDeg = 45.0f;       // cone-twist: half angle of the cone
     float twistLimitDeg = 30.0f;       // cone-twist: twist either way about the axis
