@@ -335,7 +335,9 @@ struct PhysicsWorld::Impl {
             rb.setMassProps(b.mass, inertia);
         }
         rb.setCollisionFlags(flags);
-        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Gravity is set per body before each step. Gyroscopic torque is left out: the library applies it
+        // past the angular factor, so it would turn a body about a frozen axis.
+        rb.setFlags((rb.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         rb.updateInertiaTensor();
         ApplyConstraints(b);
     }
