@@ -7,20 +7,24 @@ using namespace Engine;
 
 namespace {
 
-// 500 static colliders (a floor of tiles plus scattered posts) and the given number of dynamic bodies,
-// stepped until they have settled into contact so the step measures resting and sliding contacts.
+// 500 static colliders (400 floor tiles, 100 posts of which a quarter are trigger zones) with the given
+// number of dynamic boxes and capsules scattered over them, like cubes left behind on a course. Stepped
+// until they have settled, so the measured step holds resting and sliding contacts.
 void BuildCourse(PhysicsWorld& world, int dynamicCount) {
     BodyId scenery = world.CreateBody({.type = BodyType::STATIC});
-    for (int i = 0; i < 500; ++i) {
-        ColliderDesc c = i < 400 ? ColliderDesc::Box({1, 0.25f, 1}) : ColliderDesc::Box({0.3f, 1, 0.3f});
-        int x = i % 20, z = (i / 20) % 20;
-        c.localPosition = i < 400 ? Vector3(float(x) * 2 - 20, -0.25f, float(z) * 2 - 20)
-                                  : Vector3(float(x) * 2 - 19, 1, float(i % 100) * 0.4f - 20);
-        if (i % 10 == 0) c.isTrigger = true; // pickups and zones along the way
-        world.AddCollider(scenery, c);
+    for (int i = 0; i < 400; ++i) {
+        ColliderDesc tile = ColliderDesc::Box({1, 0.25f, 1});
+        tile.localPosition = {float(i % 20) * 2 - 20, -0.25f, float(i / 20) * 2 - 20};
+        world.AddCollider(scenery, tile);
+    }
+    for (int i = 0; i < 100; ++i) {
+        ColliderDesc post = ColliderDesc::Box({0.3f, 1, 0.3f});
+        post.localPosition = {float(i % 10) * 4 - 19, 1, float(i / 10) * 4 - 19};
+        post.isTrigger = i % 4 == 0;
+        world.AddCollider(scenery, post);
     }
     for (int i = 0; i < dynamicCount; ++i) {
-        Vector3 p{float(i % 15) * 2.5f - 18, 1 + float(i / 15) * 0.8f, float((i * 7) % 15) * 2.5f - 18};
+        Vector3 p{float(i % 14) * 2.6f - 17.5f, 1.0f + float(i % 3) * 0.5f, float(i / 14) * 2.6f - 17.5f};
         BodyId b =
             world.CreateBody({.position = p, .rotation = Quaternion::Euler(float(i * 17), float(i * 31), 0)});
         world.AddCollider(b,

@@ -61,9 +61,11 @@ struct ObjectRecord {
     BodyRecord* body = nullptr;
     ColliderRecord* single = nullptr;      // an object of its own: one collider
     std::vector<ColliderRecord*> children; // a body's compound: child i is children[i]
+    bool direct = false;                   // the body's one collider is its shape, without a compound
 
     ColliderRecord* ColliderAt(int childIndex) const {
         if (single) return single;
+        if (direct) return children.front();
         if (childIndex >= 0 && size_t(childIndex) < children.size()) return children[size_t(childIndex)];
         return nullptr;
     }
@@ -311,7 +313,11 @@ struct PhysicsWorld::Impl {
             compound->addChildShape(c->Local(), c->shape->shape.get());
             b.rigidRecord.children.push_back(c);
         }
-        rb.setCollisionShape(compound.get());
+        // A lone collider at the body's origin is used as it is: compounds cost time in every pair.
+        const std::vector<ColliderRecord*>& kids = b.rigidRecord.children;
+        b.rigidRecord.direct = kids.size() == 1 && kids[0]->desc.localPosition == Vector3::Zero() &&
+                               kids[0]->desc.localRotation == Quaternion::Identity();
+        rb.setCollisionShape(b.rigidRecord.direct ? kids[0]->shape->shape.get() : compound.get());
         b.compound = std::move(compound); // the old compound is referenced by nothing now
         ApplyMotionType(b);
         world->addRigidBody(&rb);
@@ -331,7 +337,7 @@ struct PhysicsWorld::Impl {
             if (b.rigidRecord.children.empty())
                 inertia *= 0.1f * b.mass; // a 0.5-radius ball, so a body without colliders still turns sanely
             else
-                b.compound->calculateLocalInertia(b.mass, inertia);
+                rb.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
             rb.setMassProps(b.mass, inertia);
         }
         rb.setCollisionFlags(flags);
