@@ -1,6 +1,10 @@
 // The rigid-body world: bodies with colliders, fixed steps, contact and trigger events, ray casts and joints.
 // Owned by the application (one per running scene); a thin component layer binds scene objects to the
 // handles. Main thread only: nothing here is safe to call from two threads at once.
+//
+// One fixed step of the binding layer: write the poses of kinematic bodies and of moved static scenery
+// from their transforms (SetPose), Step(0.02f), read dynamic poses back into the transforms, then drain
+// the events and hand each to both sides (ContactEvent::Flipped() gives the other side's view).
 #pragma once
 
 #include "engine/physics/CollisionLayers.h"

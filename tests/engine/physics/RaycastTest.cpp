@@ -69,6 +69,13 @@ TEST_F(Raycasts, RaycastAllIsSortedByDistanceWithOneHitPerCollider) {
     EXPECT_EQ(world.RaycastAll({0, 10, 0}, Vector3::Down(), 20, ALL_LAYERS, false).size(), 2u);
 }
 
+TEST_F(Raycasts, RayStartingInsideAColliderPassesOutOfIt) {
+    std::optional<RaycastHit> hit = world.Raycast({0, 5, 0}, Vector3::Down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userId, 200u);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+}
+
 TEST_F(Raycasts, RaysMissDisabledCollidersAndBodiesWithoutDetection) {
     world.SetColliderEnabled(crateCollider, false);
     EXPECT_EQ(world.Raycast({0, 10, 0}, Vector3::Down())->userId, 200u);
