@@ -102,7 +102,8 @@ public:
                 continue;
             }
             item->UpdateLevel(dt);
-            levelItems[w++] = levelItems[i];
+            if (w != i) levelItems[w] = std::move(levelItems[i]);
+            ++w;
         }
         if (w < count) levelItems.erase(levelItems.begin() + long(w), levelItems.begin() + long(count));
     }
@@ -110,13 +111,15 @@ public:
     void FixedUpdateLevel(float dt) override {
         size_t count = levelItems.size();
         for (size_t i = 0; i < count && i < levelItems.size(); ++i)
-            if (C* item = levelItems[i].Get(); item && !item->IsDeleted()) item->FixedUpdateLevel(dt);
+            if (C* item = levelItems[i].Get(); item && !item->noFixedStep && !item->IsDeleted())
+                item->FixedUpdateLevel(dt);
     }
 
     void LateUpdateLevel(float dt) override {
         size_t count = levelItems.size();
         for (size_t i = 0; i < count && i < levelItems.size(); ++i)
-            if (C* item = levelItems[i].Get(); item && !item->IsDeleted()) item->LateUpdateLevel(dt);
+            if (C* item = levelItems[i].Get(); item && !item->noLateStep && !item->IsDeleted())
+                item->LateUpdateLevel(dt);
     }
 
     // Destroys the scene objects of deleted items; the next update pass drops their entries.
@@ -249,11 +252,15 @@ public:
     }
     virtual void EndLevel() { processTouch = false; }
     virtual void UpdateLevel(float /*dt*/) {}
-    virtual void FixedUpdateLevel(float /*dt*/) {}
-    virtual void LateUpdateLevel(float /*dt*/) {}
+    // The base versions note that the item has no such step, so the level's passes skip it from then on;
+    // an override must not call them.
+    virtual void FixedUpdateLevel(float /*dt*/) { noFixedStep = true; }
+    virtual void LateUpdateLevel(float /*dt*/) { noLateStep = true; }
     virtual void ProcessPointerDown(const Engine::PointerEvent&) {}
     virtual void ProcessPointerUp(const Engine::PointerEvent&) {}
     virtual void ProcessDrag(const Engine::PointerEvent&) {}
+
+    bool noFixedStep = false, noLateStep = false;
 
     void SetLevel(P* l) { level = l; }
     P* GetLevel() const { return level.Get(); }

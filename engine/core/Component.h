@@ -31,9 +31,11 @@ public:
     virtual void OnCreate() {}                      // once, when the object is first active
     virtual void OnEnable() {}                      // each time it becomes active and enabled
     virtual void OnStart() {}                       // once, before its first update
-    virtual void FixedUpdate() {}                   // every physics step
-    virtual void Update() {}                        // every frame
-    virtual void LateUpdate() {}                    // every frame, after all updates and routines
+    // The base versions mark the component so that the loop stops calling hooks it does not use;
+    // an override must not call them.
+    virtual void FixedUpdate() { skipFixed = true; }  // every physics step
+    virtual void Update() { skipUpdate = true; }      // every frame
+    virtual void LateUpdate() { skipLate = true; }    // every frame, after all updates and routines
     virtual void OnDisable() {}                     // when it stops being active and enabled
     virtual void OnDestroy() {}                     // once, before it goes away (only if it was created)
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -82,6 +84,7 @@ private:
     bool enabledCalled = false;  // OnEnable ran and no OnDisable since
     bool destroyPending = false;
     bool destroyed = false;
+    bool skipUpdate = false, skipLate = false, skipFixed = false;
     int liveIndex = -1;  // slot in the runtime's update list
 };
 

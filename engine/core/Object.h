@@ -9,47 +9,93 @@ namespace Engine {
 
 class TypeRecord;
 
+// Shared between an object and the handles to it; main thread only, so the count is a plain integer.
+struct LifeToken {
+    uint32_t refs = 1;
+    bool alive = true;
+    static void Retain(LifeToken* t) {
+        if (t) ++t->refs;
+    }
+    static void Release(LifeToken* t) {
+        if (t && --t->refs == 0) delete t;
+    }
+};
+
 // Every scene object, component and data asset is an Object. Its life token outlives it so that
 // handles can tell a destroyed target from a live one without owning it.
 class Object {
 public:
-    Object() : life(std::make_shared<bool>(true)) {}
+    Object() : token(new LifeToken) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { *life = false; }
+    virtual ~Object() {
+        token->alive = false;
+        LifeToken::Release(token);
+        if (life) *life = false;
+    }
 
     // The registered type of this object, or null for types never registered.
     const TypeRecord* GetTypeRecord() const { return typeRecord; }
     // Registered type name ("Engine.Camera"), or "" for unregistered types.
     const std::string& GetTypeName() const;
 
-    std::weak_ptr<bool> GetLifeToken() const { return life; }
-    uint64_t GetInstanceId() const { return reinterpret_cast<uintptr_t>(life.get()); }
+    LifeToken* GetToken() const { return token; }
+    // A thread-safe flag for code that must check liveness off the main thread; made on first use.
+    std::weak_ptr<bool> GetLifeToken() const {
+        if (!life) life = std::make_shared<bool>(true);
+        return life;
+    }
+    uint64_t GetInstanceId() const { return reinterpret_cast<uintptr_t>(token); }
 
 private:
     friend class TypeRegistry;
-    std::shared_ptr<bool> life;
+    LifeToken* token;
+    mutable std::shared_ptr<bool> life;
     const TypeRecord* typeRecord = nullptr;
 };
 
-// A non-owning reference that turns null once its target is destroyed.
+// A non-owning reference that turns null once its target is destroyed. Main thread only.
 template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : ptr(target) {
-        if (target) token = static_cast<const Object*>(target)->GetLifeToken();
+        if (target) {
+            token = static_cast<const Object*>(target)->GetToken();
+            LifeToken::Retain(token);
+        }
     }
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    Handle(const Handle& o) : ptr(o.ptr), token(o.token) { LifeToken::Retain(token); }
+    Handle(Handle&& o) noexcept : ptr(o.ptr), token(o.token) {
+        o.ptr = nullptr;
+        o.token = nullptr;
+    }
+    Handle& operator=(const Handle& o) {
+        if (token != o.token) {
+            LifeToken::Retain(o.token);
+            LifeToken::Release(token);
+            token = o.token;
+        }
+        ptr = o.ptr;
+        return *this;
+    }
+    Handle& operator=(Handle&& o) noexcept {
+        if (this != &o) {
+            LifeToken::Release(token);
+            ptr = o.ptr;
+            token = o.token;
+            o.ptr = nullptr;
+            o.token = nullptr;
+        }
+        return *this;
+    }
+    ~Handle() { LifeToken::Release(token); }
 
     // The target, or null when it was destroyed or never set.
-    T* Get() const {
-        if (!ptr) return nullptr;
-        auto alive = token.lock();
-        return alive && *alive ? ptr : nullptr;
-    }
+    T* Get() const { return token && token->alive ? ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -58,13 +104,14 @@ public:
     // True when a target was set and has been destroyed since.
     bool IsDestroyed() const { return ptr && !Get(); }
     void Reset() {
+        LifeToken::Release(token);
         ptr = nullptr;
-        token.reset();
+        token = nullptr;
     }
 
 private:
     T* ptr = nullptr;
-    std::weak_ptr<bool> token;
+    LifeToken* token = nullptr;
 };
 
 // Checks a raw pointer that came from a handle-less place (for symmetry with Handle::Get).

@@ -371,6 +371,7 @@ void Runtime::RegisterLive(Component& c) {
     if (c.liveIndex < 0) {
         c.liveIndex = int(live.size());
         live.push_back(&c);
+        hookListsDirty = true;
     }
     if (!c.started) pendingStart.push_back(&c);
 }
@@ -385,6 +386,7 @@ void Runtime::UnregisterLive(Component& c) {
         live[size_t(c.liveIndex)] = nullptr;
         c.liveIndex = -1;
         liveDirty = true;
+        hookListsDirty = true;
     }
 }
 
@@ -402,19 +404,46 @@ void Runtime::CompactLive() {
     }
     live.resize(w);
     liveDirty = false;
+    hookListsDirty = true;
 }
 
 // ---- The frame ----
+
+void Runtime::RebuildHookLists() {
+    updateList.clear();
+    lateList.clear();
+    fixedList.clear();
+    for (Component* c : live) {
+        if (!c) continue;
+        if (!c->skipUpdate) updateList.push_back(c);
+        if (!c->skipLate) lateList.push_back(c);
+        if (!c->skipFixed) fixedList.push_back(c);
+    }
+    hookListsDirty = false;
+}
+
+// Calls a hook on every component of a list; a component whose hook turns out to be the base one drops out.
+void Runtime::RunHooks(std::vector<Component*>& list, bool Component::*skip, void (Component::*hook)()) {
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        // One that left the live list during this pass is not called again.
+        if (c->liveIndex < 0 || size_t(c->liveIndex) >= live.size() || live[size_t(c->liveIndex)] != c) {
+            hookListsDirty = true;
+            continue;
+        }
+        if (!c->started || !c->IsActiveAndEnabled()) continue;
+        (c->*hook)();
+        if (c->*skip) hookListsDirty = true;
+    }
+}
 
 void Runtime::RunFixedStep() {
     clock.inFixedStep = true;
     float saved = clock.deltaTime;
     clock.deltaTime = clock.fixedDeltaTime;
-    size_t count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    if (hookListsDirty) RebuildHookLists();
+    RunHooks(fixedList, &Component::skipFixed, &Component::FixedUpdate);
     for (auto& s : systems) s->FixedStep(clock.fixedDeltaTime);
     routines->ResumeFixedStep();
     clock.fixedTime += clock.fixedDeltaTime;
@@ -435,19 +464,13 @@ void Runtime::RunUpdate() {
             c->OnStart();
         }
     }
-    size_t count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->started && c->IsActiveAndEnabled()) c->Update();
-    }
+    if (hookListsDirty) RebuildHookLists();
+    RunHooks(updateList, &Component::skipUpdate, &Component::Update);
 }
 
 void Runtime::RunLateUpdate() {
-    size_t count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->started && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    if (hookListsDirty) RebuildHookLists();
+    RunHooks(lateList, &Component::skipLate, &Component::LateUpdate);
 }
 
 void Runtime::Frame(float unscaledDelta) {

@@ -174,6 +174,11 @@ private:
     std::vector<std::unique_ptr<PendingSceneOp>> sceneOps;
 
     std::vector<Component*> live;  // woken components, in wake order; null slots compacted each frame
+    // The live components that use each per-frame hook, rebuilt when `live` changes or one turns out not to.
+    std::vector<Component*> updateList, lateList, fixedList;
+    bool hookListsDirty = true;
+    void RebuildHookLists();
+    void RunHooks(std::vector<Component*>& list, bool Component::*skip, void (Component::*hook)());
     std::vector<Handle<Component>> pendingStart;
     std::vector<Handle<SceneObject>> destroyObjects;
     std::vector<Handle<Component>> destroyComponents;
