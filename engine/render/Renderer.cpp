@@ -143,7 +143,7 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& m) {
     float det = a * A + b * B + c * C;
     float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
     // The inverse transpose is the cofactor matrix over the determinant; stored column-major.
-    return {A * s, B * s, C * s, D * s, E * s, F * s, G * s, H * s, I * s};
+    return {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
 }
 
 Matrix4x4 BillboardMatrix(const Matrix4x4& world, Quaternion cameraRotation) {
