@@ -57,8 +57,15 @@ constexpr const char* UNIFORM_NAMES[] = {
 };
 static_assert(std::size(UNIFORM_NAMES) == size_t(Uniform::COUNT));
 
-constexpr const char* SHADER_DEFINES[] = {"SHADER_LIT",      "SHADER_UNLIT",         "SHADER_VERTEX_COLOR",
-                                          "SHADER_GRADIENT", "SHADER_FACE_GRADIENT", "SHADER_SPRITE"};
+// Per ShaderKind: its name and the inputs it needs (see the vertex shader).
+constexpr const char* SHADER_DEFINES[] = {
+    "#define SHADER_LIT\n#define LIGHTING\n",
+    "#define SHADER_UNLIT\n",
+    "#define SHADER_VERTEX_COLOR\n#define LIGHTING\n#define VERTEX_COLORS\n",
+    "#define SHADER_GRADIENT\n#define OBJECT_SPACE\n#define WORLD_HEIGHT\n",
+    "#define SHADER_FACE_GRADIENT\n#define LIGHTING\n#define OBJECT_SPACE\n",
+    "#define SHADER_SPRITE\n#define VERTEX_COLORS\n",
+};
 constexpr size_t SHADER_COUNT = std::size(SHADER_DEFINES);
 
 // Material property names the built-in shaders read.
@@ -197,8 +204,9 @@ std::unique_ptr<Renderer> Renderer::Create() {
     s.context = Gl::ContextGeneration();
     const std::string header = "#version 330 core\n";
     for (size_t k = 0; k < SHADER_COUNT; ++k) {
-        std::string fragment = header + "#define " + SHADER_DEFINES[k] + "\n" + RenderDetail::MESH_FRAGMENT_SOURCE;
-        uint32_t id = Link(header + RenderDetail::MESH_VERTEX_SOURCE, fragment, SHADER_DEFINES[k]);
+        std::string defines = header + SHADER_DEFINES[k];
+        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE, defines + RenderDetail::MESH_FRAGMENT_SOURCE,
+                           SHADER_DEFINES[k] + 8);
         if (!id) return nullptr;
         State::Program& p = s.meshPrograms[k];
         p.id = id;
@@ -280,7 +288,7 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         order.push_back(i);
         distances[i] = (item.worldBounds.center - eye).SqrMagnitude();
     }
-    // Opaque first, grouped to limit state changes; transparent after, far to near.
+    // Opaque first, grouped by shader and material to limit state changes; transparent after, far to near.
     std::stable_sort(order.begin(), order.end(), [&](uint32_t ia, uint32_t ib) {
         const DrawItem& a = items[ia];
         const DrawItem& b = items[ib];
@@ -290,6 +298,9 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         if (ta) return distances[ia] > distances[ib];
         if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
         if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+        // Near to far inside a material: hidden pixels fail the depth test before shading. On a software
+        // rasteriser that saves more than grouping by mesh would (a mesh switch is one VAO bind).
+        if (distances[ia] != distances[ib]) return distances[ia] < distances[ib];
         return a.mesh < b.mesh;
     });
 
@@ -481,6 +492,13 @@ Image Renderer::ReadPixels(FrameTarget target) {
     Gl::ReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     image.FlipVertically(); // GL reads bottom row first
     return image;
+}
+
+bool Renderer::SaveScreenshot(FrameTarget target, const std::string& path) {
+    Image image = ReadPixels(target);
+    if (!image.SavePng(path)) return false;
+    Log::Info("Screenshot ", image.width, "x", image.height, " written to ", path);
+    return true;
 }
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -69,6 +70,8 @@ public:
     void RenderUi(const UiBatch& batch, FrameTarget target);
     // The target's pixels, rows top to bottom (waits for drawing to finish).
     Image ReadPixels(FrameTarget target);
+    // ReadPixels written as a PNG (the --screenshot path); false and a logged error naming the file on failure.
+    bool SaveScreenshot(FrameTarget target, const std::string& path);
 
     // Figures of the last Render call.
     const RenderStats& Stats() const { return stats; }

@@ -3,6 +3,8 @@
 
 namespace Engine::RenderDetail {
 
+// Only the varyings a shader reads are passed on: the software rasteriser pays for every one per triangle.
+// OBJECT_SPACE (gradients), VERTEX_COLORS, WORLD_HEIGHT and LIGHTING are defined per shader by the renderer.
 const char* const MESH_VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,33 +15,61 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST; // uv scale in xy, offset in zw
+uniform vec3 uCameraPosition;
 
-out vec3 vWorldPosition;
+out vec2 vUv;
+out float vCameraDistance;
+#ifdef LIGHTING
 out vec3 vWorldNormal;
+#endif
+#ifdef WORLD_HEIGHT
+out float vWorldHeight;
+#endif
+#ifdef OBJECT_SPACE
 out vec3 vObjectPosition;
 out vec3 vObjectNormal;
-out vec2 vUv;
+#endif
+#ifdef VERTEX_COLORS
 out vec4 vColor;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vCameraDistance = length(world.xyz - uCameraPosition);
+#ifdef LIGHTING
     vWorldNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef WORLD_HEIGHT
+    vWorldHeight = world.y;
+#endif
+#ifdef OBJECT_SPACE
     vObjectPosition = aPosition;
     vObjectNormal = aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
+#ifdef VERTEX_COLORS
     vColor = aColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MESH_FRAGMENT_SOURCE = R"(
-in vec3 vWorldPosition;
+in vec2 vUv;
+in float vCameraDistance;
+#ifdef LIGHTING
 in vec3 vWorldNormal;
+#endif
+#ifdef WORLD_HEIGHT
+in float vWorldHeight;
+#endif
+#ifdef OBJECT_SPACE
 in vec3 vObjectPosition;
 in vec3 vObjectNormal;
-in vec2 vUv;
+#endif
+#ifdef VERTEX_COLORS
 in vec4 vColor;
+#endif
 
 uniform sampler2D uMainTex;
 uniform vec4 uColor;   // _Color
@@ -52,11 +82,9 @@ uniform vec3 uLightColor;     // colour × intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // start, end, enabled (0 or 1)
 
-// Gradients: heights of the bottom and top colours, in object or world space.
 uniform vec4 uGradientTop;
 uniform vec4 uGradientMid;
 uniform vec4 uGradientBottom;
@@ -68,11 +96,13 @@ uniform vec4 uObjectBounds;   // object-space min y, max y, min z, max z of the 
 
 out vec4 fragColor;
 
+#ifdef LIGHTING
 vec3 Lighting(vec3 albedo, vec3 n) {
     float ndl = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     return albedo * (ambient * uSColor.rgb + uLightColor * ndl * uHColor.rgb);
 }
+#endif
 
 float Ramp(float value, float lo, float hi) {
     return hi != lo ? clamp((value - lo) / (hi - lo), 0.0, 1.0) : 0.0;
@@ -84,6 +114,7 @@ vec4 Gradient3(float t) {
     return t < m ? mix(uGradientBottom, uGradientMid, t / m) : mix(uGradientMid, uGradientTop, (t - m) / (1.0 - m));
 }
 
+#ifdef OBJECT_SPACE
 vec4 FaceGradient() {
     vec3 a = abs(vObjectNormal);
     int face;
@@ -101,26 +132,24 @@ vec4 FaceGradient() {
     }
     return mix(uFaceColor1[face], uFaceColor2[face], t);
 }
+#endif
 
 void main() {
     vec4 color = texture(uMainTex, vUv) * uColor * uTint;
-#if defined(SHADER_LIT)
-    color.rgb = Lighting(color.rgb, normalize(vWorldNormal));
-#elif defined(SHADER_VERTEX_COLOR)
+#ifdef VERTEX_COLORS
     color *= vColor;
-    color.rgb = Lighting(color.rgb, normalize(vWorldNormal));
-#elif defined(SHADER_GRADIENT)
-    float height = uGradientWorld > 0.5 ? vWorldPosition.y : vObjectPosition.y;
+#endif
+#if defined(SHADER_GRADIENT)
+    float height = uGradientWorld > 0.5 ? vWorldHeight : vObjectPosition.y;
     color *= Gradient3(Ramp(height, uGradientParams.x, uGradientParams.y));
 #elif defined(SHADER_FACE_GRADIENT)
     color *= FaceGradient();
+#endif
+#ifdef LIGHTING
     color.rgb = Lighting(color.rgb, normalize(vWorldNormal));
-#elif defined(SHADER_SPRITE)
-    color *= vColor;
 #endif
     if (uFogParams.z > 0.5) {
-        float distance = length(vWorldPosition - uCameraPosition);
-        float f = uFogParams.y > uFogParams.x ? clamp((uFogParams.y - distance) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : 1.0;
+        float f = uFogParams.y > uFogParams.x ? clamp((uFogParams.y - vCameraDistance) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : 1.0;
         color.rgb = mix(uFogColor, color.rgb, f);
     }
     fragColor = color;

@@ -5,6 +5,9 @@
 #include "engine/render/GlApi.h"
 
 #include <SDL2/SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Engine {
 
@@ -26,6 +29,17 @@ void ReleaseVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Mesa's software rasteriser allocates and frees large vertex and bin buffers on every draw; by default glibc
+// hands those back to the kernel each time and pays page faults to get them again (about a third of a frame
+// with a few hundred objects). Keeping them in the heap costs some resident memory and nothing else.
+void KeepLargeBuffersInTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+#endif
+}
+
 void RequestCoreContext() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -44,6 +58,7 @@ void RequestCoreContext() {
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (!AcquireVideo()) return nullptr;
+    KeepLargeBuffersInTheHeap();
     std::unique_ptr<Window> out(new Window());
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
