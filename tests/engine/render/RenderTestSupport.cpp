@@ -8,9 +8,9 @@ using namespace Engine;
 
 namespace RenderTest {
 
-std::unique_ptr<Window> GlFixture::window;
-std::unique_ptr<Renderer> GlFixture::renderer;
-std::unique_ptr<RenderTarget> GlFixture::target;
+Window* GlFixture::window = nullptr;
+Renderer* GlFixture::renderer = nullptr;
+RenderTarget* GlFixture::target = nullptr;
 std::string GlFixture::skipReason;
 
 void GlFixture::SetUpTestSuite() {
@@ -20,19 +20,21 @@ void GlFixture::SetUpTestSuite() {
     settings.height = HEIGHT;
     settings.hidden = true;
     settings.vsync = false;
-    window = Window::Create(settings);
+    window = Window::Create(settings).release();
     if (!window) {
         skipReason = "no OpenGL 3.3 context can be created on this machine";
         return;
     }
-    renderer = Renderer::Create();
-    target = RenderTarget::Create(WIDTH, HEIGHT);
+    renderer = Renderer::Create().release();
+    target = RenderTarget::Create(WIDTH, HEIGHT).release();
     if (!renderer || !target) skipReason = "the renderer could not start on this context";
 }
 
 void GlFixture::TearDownTestSuite() {
-    // Kept for the whole program: every suite shares the context. Released at exit in the right order here.
+    // Kept for the whole program: every suite shares the context.
 }
+
+
 
 void GlFixture::SetUp() {
     if (!skipReason.empty()) GTEST_SKIP() << skipReason;

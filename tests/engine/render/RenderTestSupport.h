@@ -35,9 +35,11 @@ protected:
     // is written instead. On a mismatch the frame and a difference picture go to the test temp folder.
     static void ExpectMatchesReference(const Engine::Image& image, const std::string& name);
 
-    static std::unique_ptr<Engine::Window> window;
-    static std::unique_ptr<Engine::Renderer> renderer;
-    static std::unique_ptr<Engine::RenderTarget> target;
+    // Made once and never destroyed: destroying the context at exit would unload the GL driver, after which
+    // leak reports from inside it can no longer be told apart from ours. Still reachable, so not leaks.
+    static Engine::Window* window;
+    static Engine::Renderer* renderer;
+    static Engine::RenderTarget* target;
     static std::string skipReason;
 };
 
