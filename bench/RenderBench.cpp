@@ -1,5 +1,6 @@
-// Frame cost of the renderer: a few hundred lit, fogged boxes and spheres at 720x1280 on whatever GL the machine
-// has (Mesa's software rasteriser on CI), and the CPU cost of filling, culling and sorting the draw list.
+// Frame cost of the renderer: a few hundred lit, fogged boxes and spheres at 720x1280 on whatever GL the
+// machine has (Mesa's software rasteriser on CI), and the CPU cost of filling, culling and sorting the draw
+// list.
 #include "engine/render/DrawList.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Material.h"
@@ -28,9 +29,10 @@ struct Scene {
     std::vector<Matrix4x4> transforms;
     Camera camera;
 
-    // `sphereSegments` around (and two thirds as many rings): llvmpipe's single-threaded vertex stage makes the
-    // triangle count the main cost of a frame.
-    Scene(int objects, int sphereSegments) : sphere(Mesh::Make(Primitives::Sphere(0.5f, sphereSegments, sphereSegments * 2 / 3))) {
+    // `sphereSegments` around (and two thirds as many rings): llvmpipe's single-threaded vertex stage makes
+    // the triangle count the main cost of a frame.
+    Scene(int objects, int sphereSegments)
+        : sphere(Mesh::Make(Primitives::Sphere(0.5f, sphereSegments, sphereSegments * 2 / 3))) {
         Color colors[] = {{0.9f, 0.3f, 0.4f}, {0.3f, 0.7f, 0.9f}, {0.95f, 0.8f, 0.2f}, {0.5f, 0.9f, 0.5f}};
         for (Color c : colors) {
             auto m = Material::Make(ShaderKind::LIT);
@@ -39,8 +41,8 @@ struct Scene {
         }
         for (int i = 0; i < objects; ++i) {
             float x = float(i % 6) * 1.4f - 3.5f, z = 3.0f + float(i / 6) * 1.6f;
-            transforms.push_back(
-                Matrix4x4::TRS({x, float(i % 3) * 0.5f, z}, Quaternion::Euler(0, float(i * 17 % 90), 0), Vector3::One()));
+            transforms.push_back(Matrix4x4::TRS({x, float(i % 3) * 0.5f, z},
+                                                Quaternion::Euler(0, float(i * 17 % 90), 0), Vector3::One()));
         }
         camera.position = {0, 4, -4};
         camera.rotation = Quaternion::Euler(20, 0, 0);
@@ -97,7 +99,8 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawn"] = double(gfx.renderer->Stats().drawCalls);
     state.counters["culled"] = double(gfx.renderer->Stats().culled);
-    if (const char* threads = std::getenv("LP_NUM_THREADS")) state.SetLabel(std::string("LP_NUM_THREADS=") + threads);
+    if (const char* threads = std::getenv("LP_NUM_THREADS"))
+        state.SetLabel(std::string("LP_NUM_THREADS=") + threads);
 }
 // Arguments: objects, sphere segments (24 is the primitive's default, 12 a low-poly prop).
 BENCHMARK(BM_RenderFrame)->Args({300, 24})->Args({300, 12})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-void Bounds::Encapsulate(Vector3 point) { *this = FromMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point)); }
+void Bounds::Encapsulate(Vector3 point) {
+    *this = FromMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point));
+}
 
 bool Bounds::Contains(Vector3 p) const {
     Vector3 d = p - center;

@@ -29,15 +29,16 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Vector4& p : planes) {
         float distance = p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w;
-        float radius = std::fabs(p.x) * box.extents.x + std::fabs(p.y) * box.extents.y + std::fabs(p.z) * box.extents.z;
+        float radius =
+            std::fabs(p.x) * box.extents.x + std::fabs(p.y) * box.extents.y + std::fabs(p.z) * box.extents.z;
         if (distance + radius < 0) return false;
     }
     return true;
 }
 
 Vector4 Camera::PixelRect() const {
-    return {viewport.x * float(targetWidth), viewport.y * float(targetHeight), viewport.width * float(targetWidth),
-            viewport.height * float(targetHeight)};
+    return {viewport.x * float(targetWidth), viewport.y * float(targetHeight),
+            viewport.width * float(targetWidth), viewport.height * float(targetHeight)};
 }
 
 float Camera::Aspect() const {
@@ -88,15 +89,18 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(Vector2 vp) const {
     Vector3 nearPoint = ViewportToWorldPoint({vp.x, vp.y, nearClip});
-    Vector3 direction = projection == Projection::ORTHOGRAPHIC
-                            ? Forward().Normalized()
-                            : (nearPoint - position).Normalized();
+    Vector3 direction =
+        projection == Projection::ORTHOGRAPHIC ? Forward().Normalized() : (nearPoint - position).Normalized();
     return {nearPoint, direction};
 }
 

@@ -1,7 +1,7 @@
 // A camera as a value: pose, projection and viewport, with the world/screen/viewport conversions.
 // Pure maths, no GL: headless code and the UI use it too. Screen points are pixels of the render target with
-// the origin at the bottom-left; viewport points are 0..1 across the camera's viewport rect; z is the distance
-// in world units in front of the camera.
+// the origin at the bottom-left; viewport points are 0..1 across the camera's viewport rect; z is the
+// distance in world units in front of the camera.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -41,8 +41,8 @@ struct Camera {
     Quaternion rotation;
 
     Projection projection = Projection::PERSPECTIVE;
-    float fieldOfView = 60.0f;      // vertical, degrees
-    float orthographicSize = 5.0f;  // half the vertical view in world units
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float orthographicSize = 5.0f; // half the vertical view in world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     ClearMode clearMode = ClearMode::SOLID_COLOR;

@@ -8,9 +8,12 @@
 
 namespace Engine {
 
-Bounds WorldBounds(const Mesh& mesh, const Matrix4x4& world) { return mesh.LocalBounds().Transformed(world); }
+Bounds WorldBounds(const Mesh& mesh, const Matrix4x4& world) {
+    return mesh.LocalBounds().Transformed(world);
+}
 
-const Bounds& DrawList::Add(const Mesh& mesh, const Material& material, const Matrix4x4& world, int32_t layer) {
+const Bounds& DrawList::Add(const Mesh& mesh, const Material& material, const Matrix4x4& world,
+                            int32_t layer) {
     DrawItem& item = items.emplace_back();
     item.mesh = &mesh;
     item.material = &material;
@@ -20,7 +23,8 @@ const Bounds& DrawList::Add(const Mesh& mesh, const Material& material, const Ma
     return item.worldBounds;
 }
 
-const Bounds& DrawList::AddSprite(const Material& material, const Matrix4x4& world, bool billboard, int32_t layer) {
+const Bounds& DrawList::AddSprite(const Material& material, const Matrix4x4& world, bool billboard,
+                                  int32_t layer) {
     const Bounds& b = Add(SpriteQuad(), material, world, layer);
     DrawItem& item = items.back();
     item.billboard = billboard;

@@ -18,9 +18,9 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4x4 world;
-    int32_t layer = 0;          // 0..31, tested against the camera's culling mask
-    bool billboard = false;     // turned to face the camera; position and scale come from `world`
-    Bounds worldBounds;         // the mesh's local bounds through `world`
+    int32_t layer = 0;      // 0..31, tested against the camera's culling mask
+    bool billboard = false; // turned to face the camera; position and scale come from `world`
+    Bounds worldBounds;     // the mesh's local bounds through `world`
 };
 
 class DrawList {

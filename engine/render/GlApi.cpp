@@ -18,24 +18,28 @@ bool alive = false;
 
 bool Load() {
     bool ok = true;
-#define ENGINE_GL_LOAD(type, name)                                                                                  \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                             \
-    if (!name) {                                                                                                    \
-        Log::Error("OpenGL function gl" #name " is missing");                                                       \
-        ok = false;                                                                                                 \
+#define ENGINE_GL_LOAD(type, name)                                                                           \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                        \
+    if (!name) {                                                                                             \
+        Log::Error("OpenGL function gl" #name " is missing");                                                \
+        ok = false;                                                                                          \
     }
     ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
 #undef ENGINE_GL_LOAD
     return ok;
 }
 
-uint32_t ContextGeneration() { return generation; }
+uint32_t ContextGeneration() {
+    return generation;
+}
 
 void NotifyContext(bool isAlive) {
     if (isAlive) ++generation;
     alive = isAlive;
 }
 
-bool IsAlive(uint32_t gen) { return alive && gen == generation && gen != 0; }
+bool IsAlive(uint32_t gen) {
+    return alive && gen == generation && gen != 0;
+}
 
 } // namespace Engine::Gl

@@ -53,7 +53,8 @@ bool Image::Load(const std::string& path, Image& out, std::string* error) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&out.pixels[size_t(y) * size_t(rgba->w) * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
@@ -64,9 +65,8 @@ bool Image::SavePng(const std::string& path) const {
         Log::Error("Image '", path, "' not written: the image is empty");
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32, width * 4,
-                                           SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
         Log::Error("Image '", path, "' not written: ", SDL_GetError());
         return false;
@@ -86,7 +86,8 @@ ImageDiff CompareImages(const Image& a, const Image& b, int tolerance) {
     if (!diff.sameSize) return diff;
     for (size_t i = 0; i < a.pixels.size(); i += 4) {
         int worst = 0;
-        for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+        for (size_t c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
         diff.maxChannelDelta = std::max(diff.maxChannelDelta, worst);
         if (worst > tolerance) ++diff.differingPixels;
     }
@@ -100,7 +101,8 @@ Image DifferenceImage(const Image& a, const Image& b) {
     Image out(a.width, a.height);
     for (size_t i = 0; i < a.pixels.size(); i += 4) {
         for (size_t c = 0; c < 3; ++c)
-            out.pixels[i + c] = uint8_t(std::min(255, 4 * std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]))));
+            out.pixels[i + c] =
+                uint8_t(std::min(255, 4 * std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]))));
         out.pixels[i + 3] = 255;
     }
     return out;

@@ -27,8 +27,8 @@ struct Image {
 
 struct ImageDiff {
     bool sameSize = false;
-    int maxChannelDelta = 0;       // largest difference of any channel of any pixel
-    int64_t differingPixels = 0;   // pixels with a channel further apart than the tolerance
+    int maxChannelDelta = 0;     // largest difference of any channel of any pixel
+    int64_t differingPixels = 0; // pixels with a channel further apart than the tolerance
     double differingFraction = 1.0;
 };
 

@@ -57,7 +57,8 @@ const std::string& Material::PropertyName(PropertyId id) {
     return id >= 0 && size_t(id) < t.names.size() ? t.names[size_t(id)] : unknown;
 }
 
-Material::Material(ShaderKind shader_, std::string name_) : name(std::move(name_)), shader(shader_), id(nextMaterialId++) {}
+Material::Material(ShaderKind shader_, std::string name_)
+    : name(std::move(name_)), shader(shader_), id(nextMaterialId++) {}
 
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(*this);
@@ -67,8 +68,10 @@ std::shared_ptr<Material> Material::Clone() const {
 }
 
 void Material::SetColor(PropertyId prop, Color value) {
-    if (Color* c = Find(colors, prop)) *c = value;
-    else colors.emplace_back(prop, value);
+    if (Color* c = Find(colors, prop))
+        *c = value;
+    else
+        colors.emplace_back(prop, value);
 }
 
 Color Material::GetColor(PropertyId prop, Color fallback) const {
@@ -76,14 +79,22 @@ Color Material::GetColor(PropertyId prop, Color fallback) const {
     return c ? *c : fallback;
 }
 
-bool Material::HasColor(std::string_view propName) const { return Find(colors, PropertyToId(propName)) != nullptr; }
+bool Material::HasColor(std::string_view propName) const {
+    return Find(colors, PropertyToId(propName)) != nullptr;
+}
 
-Color Material::MainColor() const { return GetColor(COLOR_PROPERTY); }
-void Material::SetMainColor(Color value) { SetColor(COLOR_PROPERTY, value); }
+Color Material::MainColor() const {
+    return GetColor(COLOR_PROPERTY);
+}
+void Material::SetMainColor(Color value) {
+    SetColor(COLOR_PROPERTY, value);
+}
 
 void Material::SetFloat(PropertyId prop, float value) {
-    if (float* f = Find(floats, prop)) *f = value;
-    else floats.emplace_back(prop, value);
+    if (float* f = Find(floats, prop))
+        *f = value;
+    else
+        floats.emplace_back(prop, value);
 }
 
 float Material::GetFloat(PropertyId prop, float fallback) const {

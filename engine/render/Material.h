@@ -1,5 +1,6 @@
 // Materials: a shader, named colour and float properties, a main texture and blend state.
-// Game code recolours materials by property name ("_Color", "_ColorTop", ...); shaders read the names they know.
+// Game code recolours materials by property name ("_Color", "_ColorTop", ...); shaders read the names they
+// know.
 #pragma once
 
 #include "engine/math/Color.h"
@@ -71,7 +72,9 @@ public:
 
     void SetFloat(std::string_view name, float value) { SetFloat(PropertyToId(name), value); }
     void SetFloat(PropertyId prop, float value);
-    float GetFloat(std::string_view name, float fallback = 0.0f) const { return GetFloat(PropertyToId(name), fallback); }
+    float GetFloat(std::string_view name, float fallback = 0.0f) const {
+        return GetFloat(PropertyToId(name), fallback);
+    }
     float GetFloat(PropertyId prop, float fallback = 0.0f) const;
 
     // Main texture with its uv offset and scale (uv' = uv × scale + offset).

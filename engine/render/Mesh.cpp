@@ -47,7 +47,8 @@ bool Mesh::SetVertices(std::span<const Vector3> positions) {
 
 bool Mesh::SetNormals(std::span<const Vector3> normals) {
     if (normals.size() != data.positions.size()) {
-        Log::Error("Mesh '", name, "': ", normals.size(), " normals given for ", data.positions.size(), " vertices");
+        Log::Error("Mesh '", name, "': ", normals.size(), " normals given for ", data.positions.size(),
+                   " vertices");
         return false;
     }
     data.normals.assign(normals.begin(), normals.end());
@@ -57,7 +58,8 @@ bool Mesh::SetNormals(std::span<const Vector3> normals) {
 
 bool Mesh::SetColors(std::span<const Color> colors) {
     if (colors.size() != data.positions.size()) {
-        Log::Error("Mesh '", name, "': ", colors.size(), " colours given for ", data.positions.size(), " vertices");
+        Log::Error("Mesh '", name, "': ", colors.size(), " colours given for ", data.positions.size(),
+                   " vertices");
         return false;
     }
     data.colors.assign(colors.begin(), colors.end());
@@ -107,8 +109,11 @@ RenderDetail::MeshGpu& Mesh::Gpu() const {
         }
         Gl::BindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
         GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(float));
-        if (fresh) Gl::BufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-        else Gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+        if (fresh)
+            Gl::BufferData(GL_ARRAY_BUFFER, bytes, vertices.data(),
+                           dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        else
+            Gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
         gpu->uploadedVersion = version;
     }
     return *gpu;

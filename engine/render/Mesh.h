@@ -27,7 +27,8 @@ public:
         return std::make_shared<Mesh>(std::move(data), std::move(name));
     }
 
-    // A copy with its own buffers, uploaded as dynamic, whose vertices callers rewrite (e.g. soft-body jiggle).
+    // A copy with its own buffers, uploaded as dynamic, whose vertices callers rewrite (e.g. soft-body
+    // jiggle).
     std::shared_ptr<Mesh> CloneDynamic() const;
 
     const std::string& Name() const { return name; }
@@ -42,7 +43,8 @@ public:
     bool SetVertices(std::span<const Vector3> positions);
     bool SetNormals(std::span<const Vector3> normals);
     bool SetColors(std::span<const Color> colors);
-    // Recomputes the local bounds from the current positions (SetVertices does not, to keep per-frame edits cheap).
+    // Recomputes the local bounds from the current positions (SetVertices does not, to keep per-frame edits
+    // cheap).
     void RecalculateBounds() { bounds = data.ComputeBounds(); }
 
     // Bumped by every edit; the GPU copy follows it.

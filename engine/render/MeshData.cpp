@@ -21,7 +21,8 @@ std::string MeshData::Validate() const {
         return "has " + std::to_string(uvs.size()) + " uvs for " + std::to_string(n) + " vertices";
     if (!colors.empty() && colors.size() != n)
         return "has " + std::to_string(colors.size()) + " colours for " + std::to_string(n) + " vertices";
-    if (indices.size() % 3 != 0) return "index count " + std::to_string(indices.size()) + " is not a multiple of 3";
+    if (indices.size() % 3 != 0)
+        return "index count " + std::to_string(indices.size()) + " is not a multiple of 3";
     for (size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] >= n)
             return "index " + std::to_string(indices[i]) + " at " + std::to_string(i) + " is out of range (" +
@@ -40,7 +41,8 @@ void MeshData::RecalculateNormals() {
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vector3& n : normals) n = n.Normalized();
+    for (Vector3& n : normals)
+        n = n.Normalized();
 }
 
 void MeshData::Append(const MeshData& other) {
@@ -49,7 +51,8 @@ void MeshData::Append(const MeshData& other) {
     normals.insert(normals.end(), other.normals.begin(), other.normals.end());
     uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
     colors.insert(colors.end(), other.colors.begin(), other.colors.end());
-    for (uint32_t i : other.indices) indices.push_back(base + i);
+    for (uint32_t i : other.indices)
+        indices.push_back(base + i);
 }
 
 } // namespace Engine

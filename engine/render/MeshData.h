@@ -14,9 +14,9 @@ namespace Engine {
 
 struct MeshData {
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals; // empty or one per position
-    std::vector<Vector2> uvs;     // empty or one per position
-    std::vector<Color> colors;    // empty (white) or one per position
+    std::vector<Vector3> normals;  // empty or one per position
+    std::vector<Vector2> uvs;      // empty or one per position
+    std::vector<Color> colors;     // empty (white) or one per position
     std::vector<uint32_t> indices; // three per triangle
 
     size_t VertexCount() const { return positions.size(); }

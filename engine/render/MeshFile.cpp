@@ -37,8 +37,8 @@ bool ReadNumbers(const Json& root, const char* key, size_t group, bool required,
         out.push_back(v.get<double>());
     }
     if (out.size() % group != 0) {
-        error = std::string("\"") + key + "\" has " + std::to_string(out.size()) + " numbers, not a multiple of " +
-                std::to_string(group);
+        error = std::string("\"") + key + "\" has " + std::to_string(out.size()) +
+                " numbers, not a multiple of " + std::to_string(group);
         return false;
     }
     return true;
@@ -59,8 +59,10 @@ bool ParseMeshJson(std::string_view text, MeshData& out, std::string& error) {
         return false;
     }
     std::vector<double> vertices, indices, normals, uvs, colors;
-    if (!ReadNumbers(root, "vertices", 3, true, vertices, error) || !ReadNumbers(root, "indices", 3, true, indices, error) ||
-        !ReadNumbers(root, "normals", 3, false, normals, error) || !ReadNumbers(root, "uvs", 2, false, uvs, error) ||
+    if (!ReadNumbers(root, "vertices", 3, true, vertices, error) ||
+        !ReadNumbers(root, "indices", 3, true, indices, error) ||
+        !ReadNumbers(root, "normals", 3, false, normals, error) ||
+        !ReadNumbers(root, "uvs", 2, false, uvs, error) ||
         !ReadNumbers(root, "colors", 4, false, colors, error))
         return false;
 
@@ -69,9 +71,11 @@ bool ParseMeshJson(std::string_view text, MeshData& out, std::string& error) {
         m.positions.emplace_back(float(vertices[i]), float(vertices[i + 1]), float(vertices[i + 2]));
     for (size_t i = 0; i < normals.size(); i += 3)
         m.normals.emplace_back(float(normals[i]), float(normals[i + 1]), float(normals[i + 2]));
-    for (size_t i = 0; i < uvs.size(); i += 2) m.uvs.emplace_back(float(uvs[i]), float(uvs[i + 1]));
+    for (size_t i = 0; i < uvs.size(); i += 2)
+        m.uvs.emplace_back(float(uvs[i]), float(uvs[i + 1]));
     for (size_t i = 0; i < colors.size(); i += 4)
-        m.colors.emplace_back(float(colors[i]), float(colors[i + 1]), float(colors[i + 2]), float(colors[i + 3]));
+        m.colors.emplace_back(float(colors[i]), float(colors[i + 1]), float(colors[i + 2]),
+                              float(colors[i + 3]));
     for (size_t i = 0; i < indices.size(); ++i) {
         double v = indices[i];
         if (v < 0 || v != double(uint32_t(v))) {
@@ -111,6 +115,8 @@ MeshData LoadMeshFile(const std::string& path) {
     return data;
 }
 
-std::shared_ptr<Mesh> LoadMesh(const std::string& path) { return Mesh::Make(LoadMeshFile(path), path); }
+std::shared_ptr<Mesh> LoadMesh(const std::string& path) {
+    return Mesh::Make(LoadMeshFile(path), path);
+}
 
 } // namespace Engine

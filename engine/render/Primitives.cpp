@@ -28,12 +28,13 @@ void AddTriangleFacing(MeshData& m, uint32_t a, uint32_t b, uint32_t c, Vector3 
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
-// Grid of (cols + 1) × (rows + 1) vertices already added from `base`, column-major by `col * (rows + 1) + row`,
-// where a growing column goes to the viewer's left and a growing row goes up.
+// Grid of (cols + 1) × (rows + 1) vertices already added from `base`, column-major by `col * (rows + 1) +
+// row`, where a growing column goes to the viewer's left and a growing row goes up.
 void AddGridIndices(MeshData& m, uint32_t base, int cols, int rows) {
     auto at = [&](int c, int r) { return base + uint32_t(c * (rows + 1) + r); };
     for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r) AddQuadIndices(m, at(c + 1, r), at(c + 1, r + 1), at(c, r + 1), at(c, r));
+        for (int r = 0; r < rows; ++r)
+            AddQuadIndices(m, at(c + 1, r), at(c + 1, r + 1), at(c, r + 1), at(c, r));
 }
 
 // Length of `half` along an axis direction of a box face.
@@ -59,7 +60,8 @@ void AddFace(MeshData& m, Vector3 n, Vector3 up, float distance, const std::vect
     }
     auto at = [&](int c, int r) { return base + uint32_t(c * rows + r); };
     for (int c = 0; c + 1 < cols; ++c)
-        for (int r = 0; r + 1 < rows; ++r) AddQuadIndices(m, at(c + 1, r), at(c + 1, r + 1), at(c, r + 1), at(c, r));
+        for (int r = 0; r + 1 < rows; ++r)
+            AddQuadIndices(m, at(c + 1, r), at(c + 1, r + 1), at(c, r + 1), at(c, r));
 }
 
 struct FaceAxes {
@@ -107,9 +109,10 @@ void AddCap(MeshData& m, float y, float radius, int segments, float facing) {
         AddTriangleFacing(m, center, center + 1 + uint32_t(s), center + 2 + uint32_t(s), n);
 }
 
-// Rings of a hemisphere (or a whole sphere) of `radius`, offset along y, from angle phi0 to phi1 (0 = bottom pole).
-void AppendSphereRings(std::vector<Ring>& rings, float radius, float yOffset, int count, float phi0, float phi1,
-                       float v0, float v1) {
+// Rings of a hemisphere (or a whole sphere) of `radius`, offset along y, from angle phi0 to phi1 (0 = bottom
+// pole).
+void AppendSphereRings(std::vector<Ring>& rings, float radius, float yOffset, int count, float phi0,
+                       float phi1, float v0, float v1) {
     for (int i = 0; i <= count; ++i) {
         float t = float(i) / float(count);
         float phi = phi0 + (phi1 - phi0) * t;

@@ -30,7 +30,8 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height) {
     GLenum status = Gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
     Gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("Render target of ", width, "x", height, " is incomplete (status 0x", std::hex, status, ")");
+        Log::Error("Render target of ", width, "x", height, " is incomplete (status 0x", std::hex, status,
+                   ")");
         return nullptr;
     }
     return t;

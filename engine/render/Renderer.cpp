@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace Engine {
@@ -50,10 +50,11 @@ enum class Uniform : int32_t {
 };
 
 constexpr const char* UNIFORM_NAMES[] = {
-    "uModel",        "uViewProjection", "uNormalMatrix",   "uTexST",         "uMainTex",        "uColor",
-    "uTint",         "uHColor",         "uSColor",         "uLightDirection", "uLightColor",    "uAmbientSky",
-    "uAmbientGround", "uCameraPosition", "uFogColor",      "uFogParams",      "uGradientTop",   "uGradientMid",
-    "uGradientBottom", "uGradientParams", "uGradientWorld", "uFaceColor1",     "uFaceColor2",    "uObjectBounds",
+    "uModel",         "uViewProjection", "uNormalMatrix",  "uTexST",          "uMainTex",
+    "uColor",         "uTint",           "uHColor",        "uSColor",         "uLightDirection",
+    "uLightColor",    "uAmbientSky",     "uAmbientGround", "uCameraPosition", "uFogColor",
+    "uFogParams",     "uGradientTop",    "uGradientMid",   "uGradientBottom", "uGradientParams",
+    "uGradientWorld", "uFaceColor1",     "uFaceColor2",    "uObjectBounds",
 };
 static_assert(std::size(UNIFORM_NAMES) == size_t(Uniform::COUNT));
 
@@ -154,7 +155,8 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& m) {
 }
 
 Matrix4x4 BillboardMatrix(const Matrix4x4& world, Quaternion cameraRotation) {
-    Vector3 scale(world.MultiplyVector(Vector3::Right()).Magnitude(), world.MultiplyVector(Vector3::Up()).Magnitude(),
+    Vector3 scale(world.MultiplyVector(Vector3::Right()).Magnitude(),
+                  world.MultiplyVector(Vector3::Up()).Magnitude(),
                   world.MultiplyVector(Vector3::Forward()).Magnitude());
     return Matrix4x4::TRS(world.MultiplyPoint3x4(Vector3::Zero()), cameraRotation, scale);
 }
@@ -205,16 +207,18 @@ std::unique_ptr<Renderer> Renderer::Create() {
     const std::string header = "#version 330 core\n";
     for (size_t k = 0; k < SHADER_COUNT; ++k) {
         std::string defines = header + SHADER_DEFINES[k];
-        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE, defines + RenderDetail::MESH_FRAGMENT_SOURCE,
-                           SHADER_DEFINES[k] + 8);
+        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
+                           defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
         if (!id) return nullptr;
         State::Program& p = s.meshPrograms[k];
         p.id = id;
-        for (size_t u = 0; u < size_t(Uniform::COUNT); ++u) p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
+        for (size_t u = 0; u < size_t(Uniform::COUNT); ++u)
+            p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
         Gl::UseProgram(id);
         if (p.Loc(Uniform::MAIN_TEX) >= 0) Gl::Uniform1i(p.Loc(Uniform::MAIN_TEX), 0);
     }
-    s.uiProgram = Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
+    s.uiProgram =
+        Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
     if (!s.uiProgram) return nullptr;
     s.uiScreenSize = Gl::GetUniformLocation(s.uiProgram, "uScreenSize");
     s.uiTexture = Gl::GetUniformLocation(s.uiProgram, "uTexture");
@@ -230,11 +234,14 @@ std::unique_ptr<Renderer> Renderer::Create() {
     Gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
     const GLsizei stride = sizeof(UiVertex);
     Gl::EnableVertexAttribArray(0);
-    Gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    Gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     Gl::EnableVertexAttribArray(1);
-    Gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    Gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     Gl::EnableVertexAttribArray(2);
-    Gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    Gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     Gl::BindVertexArray(0);
     Gl::UseProgram(0);
     return r;
@@ -294,7 +301,8 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         const DrawItem& b = items[ib];
         bool ta = a.material->IsTransparent(), tb = b.material->IsTransparent();
         if (ta != tb) return !ta;
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         if (ta) return distances[ia] > distances[ib];
         if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
         if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
@@ -350,9 +358,10 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             SetColor(prog.Loc(Uniform::TINT), mat.GetColor(P.tint));
             SetColor(prog.Loc(Uniform::H_COLOR), mat.GetColor(P.hColor));
             SetColor(prog.Loc(Uniform::S_COLOR), mat.GetColor(P.sColor));
-            Gl::Uniform4f(prog.Loc(Uniform::TEX_ST), mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x,
-                          mat.textureOffset.y);
-            Gl::Uniform3f(prog.Loc(Uniform::FOG_PARAMS), fog.start, fog.end, fog.enabled && mat.receiveFog ? 1.0f : 0.0f);
+            Gl::Uniform4f(prog.Loc(Uniform::TEX_ST), mat.textureScale.x, mat.textureScale.y,
+                          mat.textureOffset.x, mat.textureOffset.y);
+            Gl::Uniform3f(prog.Loc(Uniform::FOG_PARAMS), fog.start, fog.end,
+                          fog.enabled && mat.receiveFog ? 1.0f : 0.0f);
             if (mat.Shader() == ShaderKind::GRADIENT) {
                 SetColor(prog.Loc(Uniform::GRADIENT_TOP), mat.GetColor(P.colorTop));
                 SetColor(prog.Loc(Uniform::GRADIENT_MID), mat.GetColor(P.colorMid));
@@ -378,17 +387,23 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             int blend = int(mat.blend);
             if (blend != blendState) {
                 blendState = blend;
-                if (mat.blend == BlendMode::OPAQUE) Gl::Disable(GL_BLEND);
-                else Gl::Enable(GL_BLEND);
+                if (mat.blend == BlendMode::OPAQUE)
+                    Gl::Disable(GL_BLEND);
+                else
+                    Gl::Enable(GL_BLEND);
                 if (mat.blend == BlendMode::ALPHA)
-                    Gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                else if (mat.blend == BlendMode::PREMULTIPLIED) Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                else if (mat.blend == BlendMode::ADDITIVE) Gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+                    Gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                          GL_ONE_MINUS_SRC_ALPHA);
+                else if (mat.blend == BlendMode::PREMULTIPLIED)
+                    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                else if (mat.blend == BlendMode::ADDITIVE)
+                    Gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
             }
             int cull = int(mat.cull);
             if (cull != cullState) {
                 cullState = cull;
-                if (mat.cull == CullMode::OFF) Gl::Disable(GL_CULL_FACE);
+                if (mat.cull == CullMode::OFF)
+                    Gl::Disable(GL_CULL_FACE);
                 else {
                     Gl::Enable(GL_CULL_FACE);
                     Gl::CullFace(mat.cull == CullMode::BACK ? GL_BACK : GL_FRONT);
@@ -424,8 +439,8 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
                 bool world = mat.GetFloat(P.gradientWorld) > 0.5f;
                 float bottom = mat.GetFloat(P.gradientBottom, world ? 0.0f : lo.y);
                 float top = mat.GetFloat(P.gradientTop, world ? 10.0f : hi.y);
-                Gl::Uniform4f(prog.Loc(Uniform::GRADIENT_PARAMS), bottom, top, mat.GetFloat(P.gradientMid, 0.5f),
-                              mat.HasColor("_ColorMid") ? 1.0f : 0.0f);
+                Gl::Uniform4f(prog.Loc(Uniform::GRADIENT_PARAMS), bottom, top,
+                              mat.GetFloat(P.gradientMid, 0.5f), mat.HasColor("_ColorMid") ? 1.0f : 0.0f);
             }
         }
         Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
@@ -455,8 +470,8 @@ void Renderer::RenderUi(const UiBatch& batch, FrameTarget target) {
     Gl::BindVertexArray(s.uiVao);
     Gl::BindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     // Fresh storage each frame: the driver need not wait for last frame's draws to finish with it.
-    Gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)), batch.Vertices().data(),
-                   GL_STREAM_DRAW);
+    Gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)),
+                   batch.Vertices().data(), GL_STREAM_DRAW);
     Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.Indices().size() * sizeof(uint32_t)),
                    batch.Indices().data(), GL_STREAM_DRAW);
     Gl::ActiveTexture(GL_TEXTURE0);
@@ -466,7 +481,8 @@ void Renderer::RenderUi(const UiBatch& batch, FrameTarget target) {
             if (c.clip.width <= 0 || c.clip.height <= 0) continue;
             Gl::Enable(GL_SCISSOR_TEST);
             GLint x0 = GLint(std::floor(c.clip.x)), y0 = GLint(std::floor(c.clip.y));
-            GLint x1 = GLint(std::ceil(c.clip.x + c.clip.width)), y1 = GLint(std::ceil(c.clip.y + c.clip.height));
+            GLint x1 = GLint(std::ceil(c.clip.x + c.clip.width)),
+                  y1 = GLint(std::ceil(c.clip.y + c.clip.height));
             Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
         } else {
             Gl::Disable(GL_SCISSOR_TEST);

@@ -63,14 +63,15 @@ public:
 
     RenderEnvironment environment;
 
-    // Clears as the camera says, then draws the list: opaque items sorted by queue, shader, material and mesh,
-    // then transparent ones back to front. The camera's target size is taken from `target`.
+    // Clears as the camera says, then draws the list: opaque items sorted by queue, shader, material and
+    // mesh, then transparent ones back to front. The camera's target size is taken from `target`.
     void Render(const Camera& camera, const DrawList& list, FrameTarget target);
     // Draws the UI batch over whatever is in `target`, in pixels of `target`.
     void RenderUi(const UiBatch& batch, FrameTarget target);
     // The target's pixels, rows top to bottom (waits for drawing to finish).
     Image ReadPixels(FrameTarget target);
-    // ReadPixels written as a PNG (the --screenshot path); false and a logged error naming the file on failure.
+    // ReadPixels written as a PNG (the --screenshot path); false and a logged error naming the file on
+    // failure.
     bool SaveScreenshot(FrameTarget target, const std::string& path);
 
     // Figures of the last Render call.

@@ -52,7 +52,9 @@ std::shared_ptr<Texture> Texture::Fallback() {
     return out;
 }
 
-std::shared_ptr<Texture> Texture::White() { return std::make_shared<Texture>(Image(1, 1, 255, 255, 255, 255), "white"); }
+std::shared_ptr<Texture> Texture::White() {
+    return std::make_shared<Texture>(Image(1, 1, 255, 255, 255, 255), "white");
+}
 
 void Texture::SetPixels(Image newImage) {
     if (newImage.Empty()) {

@@ -24,7 +24,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // From RGBA8 pixels in memory, rows top to bottom.
-    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba, std::string name = {});
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba,
+                                               std::string name = {});
     // From a PNG file; a missing or broken file logs an error naming it and gives the magenta fallback.
     static std::shared_ptr<Texture> Load(const std::string& path);
     // 2x2 magenta: what a missing texture looks like on screen.

@@ -24,9 +24,9 @@ UiCommand& UiBatch::CommandFor(const Texture* texture) {
     UiRect clip = clipped ? clipStack.back() : UiRect();
     if (!commands.empty()) {
         UiCommand& last = commands.back();
-        bool sameClip = last.clipped == clipped && (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
-                                                                 last.clip.width == clip.width &&
-                                                                 last.clip.height == clip.height));
+        bool sameClip = last.clipped == clipped &&
+                        (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
+                                      last.clip.width == clip.width && last.clip.height == clip.height));
         if (last.texture == texture && sameClip) return last;
     }
     UiCommand& c = commands.emplace_back();
@@ -48,8 +48,10 @@ void UiBatch::AddQuad(const Texture* texture, const UiRect& rect, const UiRect& 
 void UiBatch::AddQuad(const Texture* texture, const Vector2 corners[4], const UiRect& uv, Color color) {
     UiCommand& c = CommandFor(texture);
     uint32_t base = uint32_t(vertices.size());
-    Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
-    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
+    Vector2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back({corners[i], uvs[i], color});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     c.indexCount += 6;
 }

@@ -20,7 +20,7 @@ struct UiRect {
 struct UiVertex {
     Vector2 position; // pixels
     Vector2 uv;
-    Color color;      // straight (not premultiplied) colour
+    Color color; // straight (not premultiplied) colour
 };
 
 // A run of triangles that share a texture and a clip rect.

@@ -67,8 +67,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     out->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags);
     if (!out->window) {
-        Log::Error("Window could not be created (driver ", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none",
-                   "): ", SDL_GetError());
+        Log::Error("Window could not be created (driver ",
+                   SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none", "): ", SDL_GetError());
         ReleaseVideo();
         return nullptr;
     }
@@ -97,7 +97,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         SDL_GL_SetSwapInterval(0);
     }
     out->RefreshSize();
-    Log::Info("Window ", out->width, "x", out->height, " on ", out->DriverName(), ": ", out->ContextDescription());
+    Log::Info("Window ", out->width, "x", out->height, " on ", out->DriverName(), ": ",
+              out->ContextDescription());
     return out;
 }
 
@@ -116,13 +117,16 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quitRequested = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            RefreshSize();
         if (handler) handler(event);
     }
     return !quitRequested;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window);
+}
 
 std::string Window::DriverName() const {
     const char* name = SDL_GetCurrentVideoDriver();
@@ -137,6 +141,8 @@ std::string Window::ContextDescription() const {
     return text(GL_VERSION) + " | " + text(GL_RENDERER);
 }
 
-void Window::RefreshSize() { SDL_GL_GetDrawableSize(window, &width, &height); }
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
 
 } // namespace Engine

@@ -49,11 +49,14 @@ TEST(Camera, ScreenAndWorldRoundTrip) {
         Vector3 world;
     } cases[] = {
         {"perspective at origin", MakeCamera(Projection::PERSPECTIVE, {0, 0, 0}, {0, 0, 0}), {1, 2, 8}},
-        {"perspective moved and turned", MakeCamera(Projection::PERSPECTIVE, {3, 5, -10}, {25, -40, 0}), {-2, 1, 4}},
+        {"perspective moved and turned",
+         MakeCamera(Projection::PERSPECTIVE, {3, 5, -10}, {25, -40, 0}),
+         {-2, 1, 4}},
         {"perspective rolled", MakeCamera(Projection::PERSPECTIVE, {0, 2, -5}, {10, 0, 30}), {0.5f, 0.5f, 3}},
         {"orthographic", MakeCamera(Projection::ORTHOGRAPHIC, {0, 10, 0}, {90, 0, 0}), {2, 0, -3}},
         {"orthographic turned", MakeCamera(Projection::ORTHOGRAPHIC, {4, 4, 4}, {30, 200, 0}), {1, 1, 1}},
-        {"half viewport", MakeCamera(Projection::PERSPECTIVE, {0, 0, 0}, {0, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f}),
+        {"half viewport",
+         MakeCamera(Projection::PERSPECTIVE, {0, 0, 0}, {0, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f}),
          {-1, 1, 6}},
     };
     for (const Case& c : cases) {
@@ -74,7 +77,8 @@ TEST(Camera, ScreenAndWorldRoundTrip) {
 }
 
 TEST(Camera, ViewportRectMapsToItsPixels) {
-    Camera c = MakeCamera(Projection::PERSPECTIVE, Vector3::Zero(), Vector3::Zero(), {0.5f, 0.25f, 0.5f, 0.5f});
+    Camera c =
+        MakeCamera(Projection::PERSPECTIVE, Vector3::Zero(), Vector3::Zero(), {0.5f, 0.25f, 0.5f, 0.5f});
     Vector4 r = c.PixelRect();
     EXPECT_EQ(r.x, 360.0f);
     EXPECT_EQ(r.y, 320.0f);
@@ -93,9 +97,9 @@ TEST(Camera, FrustumKeepsWhatIsVisibleAndDropsTheRest) {
         float size;
         bool visible;
     } cases[] = {
-        {{0, 0, 10}, 1, true},     {{0, 0, -10}, 1, false},  {{0, 0, 150}, 1, false}, {{0, 0, 99.8f}, 1, true},
-        {{40, 0, 10}, 1, false},   {{0, 40, 10}, 1, false},  {{0, 7, 10}, 2, true}, // straddles the top plane
-        {{0, 0, 0}, 2, true},                                                      // holds the camera
+        {{0, 0, 10}, 1, true},   {{0, 0, -10}, 1, false}, {{0, 0, 150}, 1, false}, {{0, 0, 99.8f}, 1, true},
+        {{40, 0, 10}, 1, false}, {{0, 40, 10}, 1, false}, {{0, 7, 10}, 2, true}, // straddles the top plane
+        {{0, 0, 0}, 2, true},                                                    // holds the camera
     };
     for (const Case& k : cases)
         EXPECT_EQ(f.Intersects(Bounds(k.center, Vector3::One() * k.size)), k.visible) << k.center;

@@ -1,6 +1,7 @@
-// Material properties by name, shared materials against per-object instances, textures and the UI batch. No GL.
-#include "engine/core/Log.h"
+// Material properties by name, shared materials against per-object instances, textures and the UI batch. No
+// GL.
 #include "engine/render/Material.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiBatch.h"
 
@@ -10,12 +11,15 @@ using namespace Engine;
 
 TEST(Material, ColourPropertiesAreSetAndReadByName) {
     // The names colour packs recolour; any of them may be set on any material.
-    const char* names[] = {"_Color",    "_HColor",   "_SColor",   "_Tint",     "_Color1_F", "_Color2_F", "_Color1_B",
-                           "_Color2_B", "_Color1_L", "_Color2_L", "_Color1_R", "_Color2_R", "_Color1_T", "_Color2_T",
-                           "_Color1_D", "_Color2_D", "_ColorTop", "_ColorMid", "_ColorBot"};
+    const char* names[] = {"_Color",    "_HColor",   "_SColor",   "_Tint",     "_Color1_F",
+                           "_Color2_F", "_Color1_B", "_Color2_B", "_Color1_L", "_Color2_L",
+                           "_Color1_R", "_Color2_R", "_Color1_T", "_Color2_T", "_Color1_D",
+                           "_Color2_D", "_ColorTop", "_ColorMid", "_ColorBot"};
     Material m(ShaderKind::LIT);
-    for (size_t i = 0; i < std::size(names); ++i) m.SetColor(names[i], Color(float(i) / 20.0f, 0, 0));
-    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(m.GetColor(names[i]).r, float(i) / 20.0f) << names[i];
+    for (size_t i = 0; i < std::size(names); ++i)
+        m.SetColor(names[i], Color(float(i) / 20.0f, 0, 0));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(m.GetColor(names[i]).r, float(i) / 20.0f) << names[i];
     // Setting again replaces, not adds.
     m.SetColor("_Tint", Color::Green());
     EXPECT_EQ(m.GetColor("_Tint"), Color::Green());

@@ -1,6 +1,6 @@
 // Primitive meshes, mesh data checks, mesh files and dynamic copies. No GL.
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/Primitives.h"
 
@@ -23,15 +23,27 @@ struct Named {
 
 const std::vector<Named>& AllPrimitives() {
     static const std::vector<Named> all = {
-        {"box", [] { return Primitives::Box({1, 2, 3}); }, true},
+        {"box",
+         [] {
+             return Primitives::Box({1, 2, 3});
+         },
+         true},
         {"sphere", [] { return Primitives::Sphere(0.5f, 12, 8); }, true},
         {"capsule", [] { return Primitives::Capsule(0.5f, 3.0f, 12, 4); }, true},
         {"cylinder", [] { return Primitives::Cylinder(0.5f, 2.0f, 12); }, true},
         {"cone", [] { return Primitives::Cone(0.5f, 1.0f, 12); }, true},
         {"plane", [] { return Primitives::Plane(4, 2, 3, 2); }, false},
         {"quad", [] { return Primitives::Quad(2, 1); }, false},
-        {"rounded box", [] { return Primitives::RoundedBox({1, 2, 3}, 0.2f, 3); }, true},
-        {"rounded box, full radius", [] { return Primitives::RoundedBox({1, 1, 1}, 0.5f, 3); }, true},
+        {"rounded box",
+         [] {
+             return Primitives::RoundedBox({1, 2, 3}, 0.2f, 3);
+         },
+         true},
+        {"rounded box, full radius",
+         [] {
+             return Primitives::RoundedBox({1, 1, 1}, 0.5f, 3);
+         },
+         true},
     };
     return all;
 }
@@ -51,14 +63,16 @@ TEST(Primitives, AreWellFormed) {
         ASSERT_FALSE(m.Empty());
         EXPECT_EQ(m.normals.size(), m.VertexCount());
         EXPECT_EQ(m.uvs.size(), m.VertexCount());
-        for (Vector3 n : m.normals) EXPECT_NEAR(n.Magnitude(), 1.0f, 1e-4f);
+        for (Vector3 n : m.normals)
+            EXPECT_NEAR(n.Magnitude(), 1.0f, 1e-4f);
         for (Vector2 uv : m.uvs) {
             EXPECT_GE(uv.x, -1e-5f);
             EXPECT_LE(uv.x, 1.0f + 1e-5f);
         }
         // Front faces wind clockwise: the winding's normal agrees with the vertex normals.
         for (size_t t = 0; t < m.indices.size(); t += 3) {
-            Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+            Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                    c = m.positions[m.indices[t + 2]];
             Vector3 face = Vector3::Cross(b - a, c - a);
             if (face.Magnitude() < 1e-7f) continue; // pole triangles have no area
             Vector3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
@@ -68,8 +82,8 @@ TEST(Primitives, AreWellFormed) {
 }
 
 TEST(Primitives, ClosedShapesHaveNoHoles) {
-    // Every edge of a closed surface is shared by two triangles running it in opposite directions. Seams repeat
-    // vertices, so edges are matched by position.
+    // Every edge of a closed surface is shared by two triangles running it in opposite directions. Seams
+    // repeat vertices, so edges are matched by position.
     for (const Named& p : AllPrimitives()) {
         if (!p.closed) continue;
         SCOPED_TRACE(p.name);
@@ -108,8 +122,10 @@ TEST(Primitives, SizesAreAsAsked) {
     };
     for (const Case& c : cases) {
         Bounds b = c.mesh.ComputeBounds();
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(b.Size()[a], c.size[a], 1e-4f) << c.name << " axis " << a;
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(b.center[a], 0.0f, 1e-4f) << c.name << " axis " << a;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(b.Size()[a], c.size[a], 1e-4f) << c.name << " axis " << a;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(b.center[a], 0.0f, 1e-4f) << c.name << " axis " << a;
     }
 }
 
@@ -164,7 +180,8 @@ TEST(Mesh, DynamicCopyIsIndependentAndCountsEdits) {
     EXPECT_FALSE(original->IsDynamic());
     uint64_t before = copy->Version();
     std::vector<Vector3> vertices(copy->Vertices().begin(), copy->Vertices().end());
-    for (Vector3& v : vertices) v *= 2.0f;
+    for (Vector3& v : vertices)
+        v *= 2.0f;
     EXPECT_TRUE(copy->SetVertices(vertices));
     EXPECT_GT(copy->Version(), before);
     EXPECT_EQ(copy->Vertices()[0], original->Vertices()[0] * 2.0f);
@@ -194,7 +211,8 @@ TEST(MeshFile, ParsesAllArrays) {
     EXPECT_EQ(m.colors[3].a, 0.5f);
     // No normals in the file: computed from the clockwise triangles, facing -z.
     ASSERT_EQ(m.normals.size(), 4u);
-    for (Vector3 n : m.normals) EXPECT_NEAR(n.z, -1.0f, 1e-5f);
+    for (Vector3 n : m.normals)
+        EXPECT_NEAR(n.z, -1.0f, 1e-5f);
 }
 
 TEST(MeshFile, ParseErrorsSayWhatIsWrong) {
@@ -249,7 +267,8 @@ TEST(MeshFile, ShippedSampleMeshesLoad) {
         EXPECT_FALSE(m.Empty()) << path;
         EXPECT_EQ(m.Validate(), "") << path;
         for (size_t t = 0; t < m.indices.size(); t += 3) {
-            Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+            Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                    c = m.positions[m.indices[t + 2]];
             EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, c - a), m.normals[m.indices[t]]), 0.0f)
                 << path << " triangle " << t / 3 << " winds against its normal";
         }

@@ -34,8 +34,6 @@ void GlFixture::TearDownTestSuite() {
     // Kept for the whole program: every suite shares the context.
 }
 
-
-
 void GlFixture::SetUp() {
     if (!skipReason.empty()) GTEST_SKIP() << skipReason;
     renderer->environment = RenderEnvironment();
@@ -58,9 +56,9 @@ void GlFixture::ExpectMatchesReference(const Image& image, const std::string& na
         fs::path out = fs::path(::testing::TempDir()) / name;
         image.SavePng(out.string() + "-actual.png");
         DifferenceImage(image, expected).SavePng(out.string() + "-diff.png");
-        ADD_FAILURE() << name << ": " << diff.differingPixels << " pixels differ (" << diff.differingFraction * 100
-                      << "%), largest channel delta " << diff.maxChannelDelta << "; frame written to " << out.string()
-                      << "-actual.png";
+        ADD_FAILURE() << name << ": " << diff.differingPixels << " pixels differ ("
+                      << diff.differingFraction * 100 << "%), largest channel delta " << diff.maxChannelDelta
+                      << "; frame written to " << out.string() << "-actual.png";
     }
 }
 

@@ -31,8 +31,9 @@ protected:
     static Engine::FrameTarget Target() { return target->Frame(); }
     static Engine::Renderer& Gfx() { return *renderer; }
 
-    // Compares `image` with reference/<name>.png. With TALL_UPDATE_REFERENCES=1 in the environment the reference
-    // is written instead. On a mismatch the frame and a difference picture go to the test temp folder.
+    // Compares `image` with reference/<name>.png. With TALL_UPDATE_REFERENCES=1 in the environment the
+    // reference is written instead. On a mismatch the frame and a difference picture go to the test temp
+    // folder.
     static void ExpectMatchesReference(const Engine::Image& image, const std::string& name);
 
     // Made once and never destroyed: destroying the context at exit would unload the GL driver, after which

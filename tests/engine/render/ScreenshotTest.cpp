@@ -5,11 +5,15 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFile.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiBatch.h"
 
+#include <SDL2/SDL_events.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace Engine;
 using namespace RenderTest;
@@ -53,6 +57,7 @@ std::shared_ptr<Texture> CheckerTexture() {
 }
 
 using Screenshot = GlFixture;
+using WindowTest = GlFixture;
 
 } // namespace
 
@@ -76,7 +81,8 @@ TEST_F(Screenshot, LitBoxAndSphere) {
 
     // The box's top faces the light more than its front: it must be brighter.
     camera.targetWidth = WIDTH, camera.targetHeight = HEIGHT;
-    Vector3 top = camera.WorldToScreenPoint({-0.6f, 1.0f, 0}), front = camera.WorldToScreenPoint({-0.6f, 0.4f, -0.5f});
+    Vector3 top = camera.WorldToScreenPoint({-0.6f, 1.0f, 0}),
+            front = camera.WorldToScreenPoint({-0.6f, 0.4f, -0.5f});
     Rgba topPixel = PixelAt(frame, int(top.x), HEIGHT - 1 - int(top.y) + 2);
     Rgba frontPixel = PixelAt(frame, int(front.x), HEIGHT - 1 - int(front.y));
     EXPECT_GT(topPixel.r, frontPixel.r);
@@ -90,8 +96,9 @@ TEST_F(Screenshot, FogOverARowOfCubes) {
     mat.SetMainColor(Color(0.15f, 0.7f, 0.3f));
     DrawList list;
     for (int i = 0; i < 10; ++i)
-        list.Add(*box, mat, Matrix4x4::TRS({(i % 2) ? 0.9f : -0.9f, 0, 3.0f + i * 4.0f}, Quaternion::Euler(0, 20, 0),
-                                           Vector3::One()));
+        list.Add(*box, mat,
+                 Matrix4x4::TRS({(i % 2) ? 0.9f : -0.9f, 0, 3.0f + i * 4.0f}, Quaternion::Euler(0, 20, 0),
+                                Vector3::One()));
     Color fogColor(0.85f, 0.6f, 0.75f);
     Gfx().environment.fog = {true, fogColor, 5.0f, 35.0f};
     Camera camera = PortraitCamera({0, 1.5f, -2.0f}, {0, 0, 20});
@@ -99,7 +106,6 @@ TEST_F(Screenshot, FogOverARowOfCubes) {
     Gfx().Render(camera, list, Target());
     Image frame = Gfx().ReadPixels(Target());
     ExpectMatchesReference(frame, "fog_row_of_cubes");
-
 }
 
 TEST_F(Screenshot, LinearFogBlendsByDistanceFromTheCamera) {
@@ -117,12 +123,14 @@ TEST_F(Screenshot, LinearFogBlendsByDistanceFromTheCamera) {
     };
     for (const Case& c : cases) {
         DrawList list;
-        list.Add(*box, black, Matrix4x4::TRS({0, 0, c.faceDistance + 0.5f}, Quaternion::Identity(), Vector3::One()));
+        list.Add(*box, black,
+                 Matrix4x4::TRS({0, 0, c.faceDistance + 0.5f}, Quaternion::Identity(), Vector3::One()));
         Camera camera;
         camera.clearColor = Color::White();
         Gfx().Render(camera, list, Target());
         Rgba p = PixelAt(Gfx().ReadPixels(Target()), WIDTH / 2, HEIGHT / 2);
-        EXPECT_TRUE(Near(p, c.r, c.g, c.b, 2)) << "at " << c.faceDistance << ": " << p.r << " " << p.g << " " << p.b;
+        EXPECT_TRUE(Near(p, c.r, c.g, c.b, 2))
+            << "at " << c.faceDistance << ": " << p.r << " " << p.g << " " << p.b;
     }
 }
 
@@ -153,7 +161,8 @@ TEST_F(Screenshot, GradientBackgroundWithTransparentSprite) {
 
     DrawList list;
     // Transparent item first in the list: the renderer must still draw it after the opaque ones.
-    list.AddSprite(sprite, Matrix4x4::TRS({0.45f, 0.5f, -1.0f}, Quaternion::Identity(), Vector3::One() * 1.2f), true);
+    list.AddSprite(sprite,
+                   Matrix4x4::TRS({0.45f, 0.5f, -1.0f}, Quaternion::Identity(), Vector3::One() * 1.2f), true);
     list.Add(*backdrop, sky, Matrix4x4::TRS({0, 0, 6}, Quaternion::Identity(), Vector3::One()));
     list.Add(*box, props, Matrix4x4::TRS({0, -0.3f, 1}, Quaternion::Euler(20, 35, 0), Vector3::One()));
     Camera camera = PortraitCamera({0, 0, -4}, {0, 0, 0});
@@ -221,7 +230,8 @@ TEST_F(Screenshot, DynamicMeshReuploadsRewrittenVertices) {
     EXPECT_TRUE(centreIsWhite());
     // Move the quad out of the centre, as a soft-body effect rewriting vertices would.
     std::vector<Vector3> moved(working->Vertices().begin(), working->Vertices().end());
-    for (Vector3& v : moved) v.x += 2.0f;
+    for (Vector3& v : moved)
+        v.x += 2.0f;
     ASSERT_TRUE(working->SetVertices(moved));
     EXPECT_FALSE(centreIsWhite());
     EXPECT_EQ(source->Vertices()[0].x, -0.5f) << "the original mesh is untouched";
@@ -231,10 +241,11 @@ TEST_F(Screenshot, FrustumCullingSkipsItemsOutsideTheView) {
     auto box = Mesh::Make(Primitives::Box());
     Material mat(ShaderKind::LIT);
     DrawList list;
-    list.Add(*box, mat, Matrix4x4::TRS({0, 0, 5}, Quaternion::Identity(), Vector3::One()));    // in view
-    list.Add(*box, mat, Matrix4x4::TRS({0, 0, -5}, Quaternion::Identity(), Vector3::One()));   // behind
-    list.Add(*box, mat, Matrix4x4::TRS({50, 0, 5}, Quaternion::Identity(), Vector3::One()));   // far right
-    list.Add(*box, mat, Matrix4x4::TRS({0, 0, 2000}, Quaternion::Identity(), Vector3::One())); // past far clip
+    list.Add(*box, mat, Matrix4x4::TRS({0, 0, 5}, Quaternion::Identity(), Vector3::One()));  // in view
+    list.Add(*box, mat, Matrix4x4::TRS({0, 0, -5}, Quaternion::Identity(), Vector3::One())); // behind
+    list.Add(*box, mat, Matrix4x4::TRS({50, 0, 5}, Quaternion::Identity(), Vector3::One())); // far right
+    list.Add(*box, mat,
+             Matrix4x4::TRS({0, 0, 2000}, Quaternion::Identity(), Vector3::One())); // past far clip
     list.Add(*box, mat, Matrix4x4::TRS({0, 0, 5}, Quaternion::Identity(), Vector3::One()), 3); // masked layer
     Camera camera;
     camera.cullingMask = ~(1u << 3);
@@ -251,7 +262,8 @@ TEST_F(Screenshot, SortingGroupsSharedMaterials) {
     DrawList list;
     // Interleaved on purpose: a naive renderer would switch on every item.
     for (int i = 0; i < 8; ++i) {
-        Matrix4x4 m = Matrix4x4::TRS({float(i % 4) - 1.5f, float(i / 4), 6}, Quaternion::Identity(), Vector3::One() * 0.5f);
+        Matrix4x4 m = Matrix4x4::TRS({float(i % 4) - 1.5f, float(i / 4), 6}, Quaternion::Identity(),
+                                     Vector3::One() * 0.5f);
         list.Add(i % 2 ? *box : *sphere, i % 3 ? a : b, m);
     }
     Gfx().Render(Camera(), list, Target());
@@ -280,7 +292,7 @@ TEST_F(Screenshot, TransparentItemsBlendFarToNear) {
     EXPECT_TRUE(Near(p, 128, 0, 64, 3)) << p.r << " " << p.g << " " << p.b;
 }
 
-TEST_F(Screenshot, WindowFramebufferCanBeSavedAsPng) {
+TEST_F(WindowTest, FramebufferCanBeSavedAsPng) {
     // The window's own framebuffer (not an offscreen target), as the --screenshot run uses it.
     Camera camera;
     camera.clearColor = Color(0.2f, 0.4f, 0.6f);
@@ -293,4 +305,86 @@ TEST_F(Screenshot, WindowFramebufferCanBeSavedAsPng) {
     EXPECT_EQ(saved.width, window->Width());
     EXPECT_EQ(saved.height, window->Height());
     EXPECT_TRUE(Near(PixelAt(saved, saved.width / 2, saved.height / 2), 51, 102, 153, 1));
+}
+
+TEST_F(Screenshot, StylisedProps) {
+    // Vertex colours, toon tints, a scrolled and tiled texture and a shipped mesh file in one frame.
+    MeshData capsuleData = Primitives::Capsule(0.35f, 1.4f, 20, 6);
+    for (Vector3 p : capsuleData.positions)
+        capsuleData.colors.push_back(
+            Color::Lerp(Color(0.9f, 0.3f, 0.6f), Color(1.0f, 0.9f, 0.3f), p.y / 1.4f + 0.5f));
+    auto capsule = Mesh::Make(capsuleData);
+    auto cylinder = Mesh::Make(Primitives::Cylinder(0.35f, 1.0f, 20));
+    auto cone = Mesh::Make(Primitives::Cone(0.4f, 0.9f, 20));
+    const char* content = std::getenv("TALL_CONTENT_DIR");
+    if (!content) GTEST_SKIP() << "TALL_CONTENT_DIR is not set (ctest sets it)";
+    std::string contentDir = content;
+    auto heel = LoadMesh(contentDir + "/Meshes/HeelSegment.json");
+    ASSERT_FALSE(heel->Empty());
+
+    Material vertexColored(ShaderKind::VERTEX_COLOR);
+    Material scrolled(ShaderKind::UNLIT);
+    scrolled.SetMainTexture(CheckerTexture());
+    scrolled.textureScale = {2, 1};
+    scrolled.textureOffset = {0, -0.25f}; // as a ground scroller moves its texture
+    Material toon(ShaderKind::LIT);
+    toon.SetMainColor(Color(0.3f, 0.8f, 0.5f));
+    toon.SetColor("_HColor", Color(1.0f, 0.95f, 0.8f));
+    toon.SetColor("_SColor", Color(0.4f, 0.3f, 0.8f));
+    Material heelMat(ShaderKind::VERTEX_COLOR);
+
+    DrawList list;
+    list.Add(*capsule, vertexColored,
+             Matrix4x4::TRS({-0.6f, 0.9f, 0}, Quaternion::Identity(), Vector3::One()));
+    list.Add(*cylinder, scrolled,
+             Matrix4x4::TRS({0.6f, 0.9f, 0}, Quaternion::Euler(0, 30, 0), Vector3::One()));
+    list.Add(*cone, toon, Matrix4x4::TRS({-0.5f, -0.6f, 0}, Quaternion::Identity(), Vector3::One()));
+    for (int i = 0; i < 4; ++i)
+        list.Add(*heel, heelMat,
+                 Matrix4x4::TRS({0.6f, -1.1f + i * 0.3f, 0}, Quaternion::Euler(0, i * 12.0f, 0),
+                                Vector3::One() * 1.6f));
+    Camera camera = PortraitCamera({0, 0.6f, -4.5f}, {0, 0, 0});
+    Gfx().environment.light.direction = Vector3(0.4f, -0.8f, 0.6f);
+    Gfx().Render(camera, list, Target());
+    Image frame = Gfx().ReadPixels(Target());
+    ExpectMatchesReference(frame, "stylised_props");
+}
+
+TEST_F(Screenshot, TextureOffsetScrollsTheMainTexture) {
+    // Left half black, right half white; an offset of half a texture swaps them.
+    Image halves(2, 1, 0, 0, 0);
+    std::fill_n(halves.At(1, 0), 3, uint8_t(255));
+    auto texture = std::make_shared<Texture>(std::move(halves), "halves");
+    texture->filter = TextureFilter::NEAREST;
+    auto quad = Mesh::Make(Primitives::Quad(2, 2));
+    Material m(ShaderKind::UNLIT);
+    m.SetMainTexture(texture);
+    Camera camera;
+    camera.projection = Projection::ORTHOGRAPHIC;
+    camera.orthographicSize = 1.0f;
+    camera.position = {0, 0, -5};
+    struct Case {
+        float offset;
+        bool leftWhite;
+    } cases[] = {{0.0f, false}, {0.5f, true}, {1.0f, false}, {-0.5f, true}};
+    for (const Case& c : cases) {
+        m.textureOffset = {c.offset, 0};
+        DrawList list;
+        list.Add(*quad, m, Matrix4x4::Identity());
+        Gfx().Render(camera, list, Target());
+        Image frame = Gfx().ReadPixels(Target());
+        int y = HEIGHT / 2;
+        EXPECT_EQ(PixelAt(frame, WIDTH / 2 - 20, y).r > 128, c.leftWhite) << "offset " << c.offset;
+        EXPECT_EQ(PixelAt(frame, WIDTH / 2 + 20, y).r > 128, !c.leftWhite) << "offset " << c.offset;
+    }
+}
+
+TEST_F(WindowTest, HandsEventsToTheCaller) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int seen = 0;
+    EXPECT_FALSE(window->PumpEvents([&](const SDL_Event& e) { seen += e.type == SDL_QUIT; }));
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(window->QuitRequested());
 }
