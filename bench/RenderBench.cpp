@@ -2,7 +2,6 @@
 // machine has (Mesa's software rasteriser on CI), and the CPU cost of filling, culling and sorting the draw
 // list.
 #include "engine/render/DrawList.h"
-#include "engine/render/GlApi.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -93,7 +92,7 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         scene.Fill(list);
         gfx.renderer->Render(scene.camera, list, target);
-        Gl::Finish();
+        gfx.renderer->Finish();
         gfx.window->SwapBuffers();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -120,7 +119,7 @@ void BM_SubmitFrame(benchmark::State& state) {
         scene.Fill(list);
         gfx.renderer->Render(scene.camera, list, target);
         state.PauseTiming();
-        Gl::Finish();
+        gfx.renderer->Finish();
         state.ResumeTiming();
     }
 }

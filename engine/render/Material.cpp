@@ -79,9 +79,7 @@ Color Material::GetColor(PropertyId prop, Color fallback) const {
     return c ? *c : fallback;
 }
 
-bool Material::HasColor(std::string_view propName) const {
-    return Find(colors, PropertyToId(propName)) != nullptr;
-}
+bool Material::HasColor(PropertyId prop) const { return Find(colors, prop) != nullptr; }
 
 Color Material::MainColor() const {
     return GetColor(COLOR_PROPERTY);

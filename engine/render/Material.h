@@ -65,7 +65,8 @@ public:
         return GetColor(PropertyToId(name), fallback);
     }
     Color GetColor(PropertyId prop, Color fallback = Color::White()) const;
-    bool HasColor(std::string_view name) const;
+    bool HasColor(std::string_view name) const { return HasColor(PropertyToId(name)); }
+    bool HasColor(PropertyId prop) const;
     // Main colour, "_Color".
     Color MainColor() const;
     void SetMainColor(Color value);

@@ -440,7 +440,7 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
                 float bottom = mat.GetFloat(P.gradientBottom, world ? 0.0f : lo.y);
                 float top = mat.GetFloat(P.gradientTop, world ? 10.0f : hi.y);
                 Gl::Uniform4f(prog.Loc(Uniform::GRADIENT_PARAMS), bottom, top,
-                              mat.GetFloat(P.gradientMid, 0.5f), mat.HasColor("_ColorMid") ? 1.0f : 0.0f);
+                              mat.GetFloat(P.gradientMid, 0.5f), mat.HasColor(P.colorMid) ? 1.0f : 0.0f);
             }
         }
         Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
@@ -508,6 +508,10 @@ Image Renderer::ReadPixels(FrameTarget target) {
     Gl::ReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     image.FlipVertically(); // GL reads bottom row first
     return image;
+}
+
+void Renderer::Finish() {
+    Gl::Finish();
 }
 
 bool Renderer::SaveScreenshot(FrameTarget target, const std::string& path) {

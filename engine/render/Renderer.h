@@ -74,6 +74,9 @@ public:
     // failure.
     bool SaveScreenshot(FrameTarget target, const std::string& path);
 
+    // Waits until every queued command has been executed (benchmarks; read-backs do it themselves).
+    void Finish();
+
     // Figures of the last Render call.
     const RenderStats& Stats() const { return stats; }
 
