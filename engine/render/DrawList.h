@@ -1,6 +1,10 @@
 // One frame's worth of things to draw: {mesh, material, world matrix, layer}. The component layer fills it,
 // the renderer culls and sorts it. Items point at meshes and materials that their owners keep alive for the
 // frame; the list holds no ownership.
+//
+// A mesh renderer component, once per frame:  bounds = list.Add(*mesh, *materialSlot.Get(), localToWorld,
+// layer); a camera component turns its transform into Camera::position/rotation and calls Renderer::Render
+// with the list.
 #pragma once
 
 #include "engine/math/Quaternion.h"

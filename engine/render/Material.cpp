@@ -79,7 +79,9 @@ Color Material::GetColor(PropertyId prop, Color fallback) const {
     return c ? *c : fallback;
 }
 
-bool Material::HasColor(PropertyId prop) const { return Find(colors, prop) != nullptr; }
+bool Material::HasColor(PropertyId prop) const {
+    return Find(colors, prop) != nullptr;
+}
 
 Color Material::MainColor() const {
     return GetColor(COLOR_PROPERTY);

@@ -22,8 +22,9 @@ namespace Engine {
 namespace {
 
 enum class Uniform : int32_t {
-    MODEL = 0,
-    VIEW_PROJECTION,
+    MODEL_VIEW_PROJECTION = 0,
+    VIEW_DEPTH_ROW,
+    WORLD_HEIGHT_ROW,
     NORMAL_MATRIX,
     TEX_ST,
     MAIN_TEX,
@@ -35,7 +36,6 @@ enum class Uniform : int32_t {
     LIGHT_COLOR,
     AMBIENT_SKY,
     AMBIENT_GROUND,
-    CAMERA_POSITION,
     FOG_COLOR,
     FOG_PARAMS,
     GRADIENT_TOP,
@@ -50,11 +50,30 @@ enum class Uniform : int32_t {
 };
 
 constexpr const char* UNIFORM_NAMES[] = {
-    "uModel",         "uViewProjection", "uNormalMatrix",  "uTexST",          "uMainTex",
-    "uColor",         "uTint",           "uHColor",        "uSColor",         "uLightDirection",
-    "uLightColor",    "uAmbientSky",     "uAmbientGround", "uCameraPosition", "uFogColor",
-    "uFogParams",     "uGradientTop",    "uGradientMid",   "uGradientBottom", "uGradientParams",
-    "uGradientWorld", "uFaceColor1",     "uFaceColor2",    "uObjectBounds",
+    "uModelViewProjection",
+    "uViewDepthRow",
+    "uWorldHeightRow",
+    "uNormalMatrix",
+    "uTexST",
+    "uMainTex",
+    "uColor",
+    "uTint",
+    "uHColor",
+    "uSColor",
+    "uLightDirection",
+    "uLightColor",
+    "uAmbientSky",
+    "uAmbientGround",
+    "uFogColor",
+    "uFogParams",
+    "uGradientTop",
+    "uGradientMid",
+    "uGradientBottom",
+    "uGradientParams",
+    "uGradientWorld",
+    "uFaceColor1",
+    "uFaceColor2",
+    "uObjectBounds",
 };
 static_assert(std::size(UNIFORM_NAMES) == size_t(Uniform::COUNT));
 
@@ -312,7 +331,8 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         return a.mesh < b.mesh;
     });
 
-    Matrix4x4 viewProjection = camera.ViewProjectionMatrix();
+    Matrix4x4 view = camera.ViewMatrix();
+    Matrix4x4 viewProjection = camera.ProjectionMatrix() * view;
     Vector3 lightDir = environment.light.direction.Normalized();
     Color lightColor = environment.light.color * environment.light.intensity;
     const Fog& fog = environment.fog;
@@ -340,13 +360,11 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             material = nullptr;
             if (prog.frameStamp != s.frame) {
                 s.meshPrograms[size_t(mat.Shader())].frameStamp = s.frame;
-                Gl::UniformMatrix4fv(prog.Loc(Uniform::VIEW_PROJECTION), 1, GL_FALSE, viewProjection.Data());
                 Gl::Uniform3f(prog.Loc(Uniform::LIGHT_DIRECTION), lightDir.x, lightDir.y, lightDir.z);
                 Gl::Uniform3f(prog.Loc(Uniform::LIGHT_COLOR), lightColor.r, lightColor.g, lightColor.b);
                 Color sky = environment.ambientSky, ground = environment.ambientGround;
                 Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_SKY), sky.r, sky.g, sky.b);
                 Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_GROUND), ground.r, ground.g, ground.b);
-                Gl::Uniform3f(prog.Loc(Uniform::CAMERA_POSITION), eye.x, eye.y, eye.z);
                 Gl::Uniform3f(prog.Loc(Uniform::FOG_COLOR), fog.color.r, fog.color.g, fog.color.b);
             }
         }
@@ -444,7 +462,20 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             }
         }
         Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
-        Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL), 1, GL_FALSE, world.Data());
+        Matrix4x4 mvp = viewProjection * world;
+        Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL_VIEW_PROJECTION), 1, GL_FALSE, mvp.Data());
+        // Third row of view × world: view depth of an object-space point.
+        Vector4 depthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
+        depthRow =
+            Vector4(depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
+                    depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
+                    depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
+                    depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
+                        depthRow.w);
+        Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
+        if (prog.Loc(Uniform::WORLD_HEIGHT_ROW) >= 0)
+            Gl::Uniform4f(prog.Loc(Uniform::WORLD_HEIGHT_ROW), world.m[0][1], world.m[1][1], world.m[2][1],
+                          world.m[3][1]);
         std::array<float, 9> normal = NormalMatrix(world);
         Gl::UniformMatrix3fv(prog.Loc(Uniform::NORMAL_MATRIX), 1, GL_FALSE, normal.data());
         Gl::DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);

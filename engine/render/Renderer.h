@@ -28,7 +28,7 @@ struct DirectionalLight {
 struct Fog {
     bool enabled = false;
     Color color = {0.5f, 0.5f, 0.5f, 1.0f};
-    float start = 10.0f; // linear: none before start, full at end (distance from the camera)
+    float start = 10.0f; // linear: none before start, full at end (depth in front of the camera)
     float end = 60.0f;
 };
 

@@ -11,14 +11,15 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
+// One matrix product per vertex: the model, view and projection are multiplied once per draw on the CPU.
+uniform mat4 uModelViewProjection;
+uniform vec4 uViewDepthRow;   // object position to depth in front of the camera (fog)
+uniform vec4 uWorldHeightRow; // object position to world y (world-space gradients)
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST; // uv scale in xy, offset in zw
-uniform vec3 uCameraPosition;
 
 out vec2 vUv;
-out float vCameraDistance;
+out float vViewDepth;
 #ifdef LIGHTING
 out vec3 vWorldNormal;
 #endif
@@ -34,14 +35,14 @@ out vec4 vColor;
 #endif
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 position = vec4(aPosition, 1.0);
     vUv = aUv * uTexST.xy + uTexST.zw;
-    vCameraDistance = length(world.xyz - uCameraPosition);
+    vViewDepth = dot(uViewDepthRow, position);
 #ifdef LIGHTING
     vWorldNormal = uNormalMatrix * aNormal;
 #endif
 #ifdef WORLD_HEIGHT
-    vWorldHeight = world.y;
+    vWorldHeight = dot(uWorldHeightRow, position);
 #endif
 #ifdef OBJECT_SPACE
     vObjectPosition = aPosition;
@@ -50,13 +51,13 @@ void main() {
 #ifdef VERTEX_COLORS
     vColor = aColor;
 #endif
-    gl_Position = uViewProjection * world;
+    gl_Position = uModelViewProjection * position;
 }
 )";
 
 const char* const MESH_FRAGMENT_SOURCE = R"(
 in vec2 vUv;
-in float vCameraDistance;
+in float vViewDepth;
 #ifdef LIGHTING
 in vec3 vWorldNormal;
 #endif
@@ -149,7 +150,7 @@ void main() {
     color.rgb = Lighting(color.rgb, normalize(vWorldNormal));
 #endif
     if (uFogParams.z > 0.5) {
-        float f = uFogParams.y > uFogParams.x ? clamp((uFogParams.y - vCameraDistance) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : 1.0;
+        float f = uFogParams.y > uFogParams.x ? clamp((uFogParams.y - vViewDepth) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : 1.0;
         color.rgb = mix(uFogColor, color.rgb, f);
     }
     fragColor = color;
