@@ -388,3 +388,24 @@ TEST_F(WindowTest, HandsEventsToTheCaller) {
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(window->QuitRequested());
 }
+
+TEST_F(Screenshot, SecondCameraDrawsOnlyInsideItsViewport) {
+    auto box = Mesh::Make(Primitives::Box());
+    Material white(ShaderKind::UNLIT);
+    DrawList list;
+    list.Add(*box, white, Matrix4x4::TRS({0, 0, 5}, Quaternion::Identity(), Vector3::One() * 0.5f));
+    Camera main;
+    main.clearColor = Color::Black();
+    Gfx().Render(main, list, Target());
+    // An overlay camera in the top-right quarter: clears its own rect only and draws its own view there.
+    Camera overlay = main;
+    overlay.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    overlay.clearColor = Color::Blue();
+    Gfx().Render(overlay, list, Target());
+    Image frame = Gfx().ReadPixels(Target());
+    EXPECT_TRUE(Near(PixelAt(frame, WIDTH / 2, HEIGHT / 2), 255, 255, 255)) << "main view's box untouched";
+    EXPECT_TRUE(Near(PixelAt(frame, 5, HEIGHT - 5), 0, 0, 0)) << "outside the overlay: main clear colour";
+    EXPECT_TRUE(Near(PixelAt(frame, WIDTH - 5, 5), 0, 0, 255)) << "overlay clear colour";
+    EXPECT_TRUE(Near(PixelAt(frame, WIDTH * 3 / 4, HEIGHT / 4), 255, 255, 255))
+        << "overlay's box at its centre";
+}
