@@ -1,0 +1,555 @@
+// Draw-list rendering, UI batch drawing and frame read-back.
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+namespace Engine {
+
+namespace {
+
+enum class Uniform : int32_t {
+    MODEL_VIEW_PROJECTION = 0,
+    VIEW_DEPTH_ROW,
+    WORLD_HEIGHT_ROW,
+    NORMAL_MATRIX,
+    TEX_ST,
+    MAIN_TEX,
+    COLOR,
+    TINT,
+    H_COLOR,
+    S_COLOR,
+    LIGHT_DIRECTION,
+    LIGHT_COLOR,
+    AMBIENT_SKY,
+    AMBIENT_GROUND,
+    FOG_COLOR,
+    FOG_PARAMS,
+    GRADIENT_TOP,
+    GRADIENT_MID,
+    GRADIENT_BOTTOM,
+    GRADIENT_PARAMS,
+    GRADIENT_WORLD,
+    FACE_COLOR_1,
+    FACE_COLOR_2,
+    OBJECT_BOUNDS,
+    COUNT
+};
+
+constexpr const char* UNIFORM_NAMES[] = {
+    "uModelViewProjection",
+    "uViewDepthRow",
+    "uWorldHeightRow",
+    "uNormalMatrix",
+    "uTexST",
+    "uMainTex",
+    "uColor",
+    "uTint",
+    "uHColor",
+    "uSColor",
+    "uLightDirection",
+    "uLightColor",
+    "uAmbientSky",
+    "uAmbientGround",
+    "uFogColor",
+    "uFogParams",
+    "uGradientTop",
+    "uGradientMid",
+    "uGradientBottom",
+    "uGradientParams",
+    "uGradientWorld",
+    "uFaceColor1",
+    "uFaceColor2",
+    "uObjectBounds",
+};
+static_assert(std::size(UNIFORM_NAMES) == size_t(Uniform::COUNT));
+
+// Per ShaderKind: its name and the inputs it needs (see the vertex shader).
+constexpr const char* SHADER_DEFINES[] = {
+    "#define SHADER_LIT\n#define LIGHTING\n",
+    "#define SHADER_UNLIT\n",
+    "#define SHADER_VERTEX_COLOR\n#define LIGHTING\n#define VERTEX_COLORS\n",
+    "#define SHADER_GRADIENT\n#define OBJECT_SPACE\n#define WORLD_HEIGHT\n",
+    "#define SHADER_FACE_GRADIENT\n#define LIGHTING\n#define OBJECT_SPACE\n",
+    "#define SHADER_SPRITE\n#define VERTEX_COLORS\n",
+};
+constexpr size_t SHADER_COUNT = std::size(SHADER_DEFINES);
+
+// Material property names the built-in shaders read.
+struct Properties {
+    PropertyId color = Material::PropertyToId("_Color");
+    PropertyId tint = Material::PropertyToId("_Tint");
+    PropertyId hColor = Material::PropertyToId("_HColor");
+    PropertyId sColor = Material::PropertyToId("_SColor");
+    PropertyId colorTop = Material::PropertyToId("_ColorTop");
+    PropertyId colorMid = Material::PropertyToId("_ColorMid");
+    PropertyId colorBot = Material::PropertyToId("_ColorBot");
+    PropertyId gradientBottom = Material::PropertyToId("_GradientBottom");
+    PropertyId gradientTop = Material::PropertyToId("_GradientTop");
+    PropertyId gradientMid = Material::PropertyToId("_GradientMid");
+    PropertyId gradientWorld = Material::PropertyToId("_GradientWorld");
+    std::array<PropertyId, 6> face1, face2;
+    Properties() {
+        const char* faces[] = {"F", "B", "L", "R", "T", "D"};
+        for (size_t i = 0; i < 6; ++i) {
+            face1[i] = Material::PropertyToId(std::string("_Color1_") + faces[i]);
+            face2[i] = Material::PropertyToId(std::string("_Color2_") + faces[i]);
+        }
+    }
+};
+
+const Properties& Props() {
+    static const Properties p;
+    return p;
+}
+
+uint32_t Compile(GLenum type, const std::string& source, const char* what) {
+    uint32_t shader = Gl::CreateShader(type);
+    const char* text = source.c_str();
+    Gl::ShaderSource(shader, 1, &text, nullptr);
+    Gl::CompileShader(shader);
+    GLint ok = 0;
+    Gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        Gl::GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error("Shader ", what, " does not compile: ", log);
+        Gl::DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+uint32_t Link(const std::string& vertex, const std::string& fragment, const char* what) {
+    uint32_t vs = Compile(GL_VERTEX_SHADER, vertex, what);
+    uint32_t fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+    if (!vs || !fs) {
+        if (vs) Gl::DeleteShader(vs);
+        if (fs) Gl::DeleteShader(fs);
+        return 0;
+    }
+    uint32_t program = Gl::CreateProgram();
+    Gl::AttachShader(program, vs);
+    Gl::AttachShader(program, fs);
+    Gl::LinkProgram(program);
+    Gl::DeleteShader(vs);
+    Gl::DeleteShader(fs);
+    GLint ok = 0;
+    Gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        Gl::GetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::Error("Shader ", what, " does not link: ", log);
+        Gl::DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Upper 3x3 of the inverse transpose, so normals stay perpendicular under non-uniform scale.
+std::array<float, 9> NormalMatrix(const Matrix4x4& m) {
+    float a = m.m[0][0], b = m.m[1][0], c = m.m[2][0];
+    float d = m.m[0][1], e = m.m[1][1], f = m.m[2][1];
+    float g = m.m[0][2], h = m.m[1][2], i = m.m[2][2];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+    float det = a * A + b * B + c * C;
+    float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // The inverse transpose is the cofactor matrix over the determinant; stored column-major.
+    return {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
+}
+
+Matrix4x4 BillboardMatrix(const Matrix4x4& world, Quaternion cameraRotation) {
+    Vector3 scale(world.MultiplyVector(Vector3::Right()).Magnitude(),
+                  world.MultiplyVector(Vector3::Up()).Magnitude(),
+                  world.MultiplyVector(Vector3::Forward()).Magnitude());
+    return Matrix4x4::TRS(world.MultiplyPoint3x4(Vector3::Zero()), cameraRotation, scale);
+}
+
+void SetColor(GLint location, Color c) {
+    if (location >= 0) Gl::Uniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+} // namespace
+
+struct Renderer::State {
+    struct Program {
+        uint32_t id = 0;
+        std::array<GLint, size_t(Uniform::COUNT)> uniforms{};
+        uint64_t frameStamp = 0; // frame whose camera and environment it last received
+        GLint Loc(Uniform u) const { return uniforms[size_t(u)]; }
+    };
+    std::array<Program, SHADER_COUNT> meshPrograms;
+    uint32_t uiProgram = 0;
+    GLint uiScreenSize = -1, uiTexture = -1, uiPremultiplied = -1;
+    uint32_t uiVao = 0, uiVbo = 0, uiIbo = 0;
+    std::shared_ptr<Texture> white = Texture::White();
+    uint64_t frame = 0;
+    uint32_t context = 0;
+
+    ~State() {
+        if (!Gl::IsAlive(context)) return;
+        for (Program& p : meshPrograms)
+            if (p.id) Gl::DeleteProgram(p.id);
+        if (uiProgram) Gl::DeleteProgram(uiProgram);
+        Gl::DeleteBuffers(1, &uiVbo);
+        Gl::DeleteBuffers(1, &uiIbo);
+        Gl::DeleteVertexArrays(1, &uiVao);
+    }
+};
+
+Renderer::Renderer() : state(std::make_unique<State>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create() {
+    if (Gl::ContextGeneration() == 0 || !Gl::IsAlive(Gl::ContextGeneration())) {
+        Log::Error("Renderer needs a window with a current OpenGL context");
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    State& s = *r->state;
+    s.context = Gl::ContextGeneration();
+    const std::string header = "#version 330 core\n";
+    for (size_t k = 0; k < SHADER_COUNT; ++k) {
+        std::string defines = header + SHADER_DEFINES[k];
+        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
+                           defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
+        if (!id) return nullptr;
+        State::Program& p = s.meshPrograms[k];
+        p.id = id;
+        for (size_t u = 0; u < size_t(Uniform::COUNT); ++u)
+            p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
+        Gl::UseProgram(id);
+        if (p.Loc(Uniform::MAIN_TEX) >= 0) Gl::Uniform1i(p.Loc(Uniform::MAIN_TEX), 0);
+    }
+    s.uiProgram =
+        Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
+    if (!s.uiProgram) return nullptr;
+    s.uiScreenSize = Gl::GetUniformLocation(s.uiProgram, "uScreenSize");
+    s.uiTexture = Gl::GetUniformLocation(s.uiProgram, "uTexture");
+    s.uiPremultiplied = Gl::GetUniformLocation(s.uiProgram, "uTexturePremultiplied");
+    Gl::UseProgram(s.uiProgram);
+    Gl::Uniform1i(s.uiTexture, 0);
+
+    Gl::GenVertexArrays(1, &s.uiVao);
+    Gl::GenBuffers(1, &s.uiVbo);
+    Gl::GenBuffers(1, &s.uiIbo);
+    Gl::BindVertexArray(s.uiVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    Gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
+    const GLsizei stride = sizeof(UiVertex);
+    Gl::EnableVertexAttribArray(0);
+    Gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    Gl::EnableVertexAttribArray(1);
+    Gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    Gl::EnableVertexAttribArray(2);
+    Gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    Gl::BindVertexArray(0);
+    Gl::UseProgram(0);
+    return r;
+}
+
+void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget target) {
+    State& s = *state;
+    stats = RenderStats();
+    ++s.frame;
+    Camera camera = cameraIn;
+    camera.targetWidth = target.width;
+    camera.targetHeight = target.height;
+
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    Vector4 rect = camera.PixelRect();
+    GLint vx = GLint(std::lround(rect.x)), vy = GLint(std::lround(rect.y));
+    GLsizei vw = GLsizei(std::lround(rect.z)), vh = GLsizei(std::lround(rect.w));
+    if (vw <= 0 || vh <= 0) return;
+    Gl::Viewport(vx, vy, vw, vh);
+    Gl::Enable(GL_SCISSOR_TEST); // clears stay inside the camera's viewport
+    Gl::Scissor(vx, vy, vw, vh);
+    Gl::DepthMask(GL_TRUE);
+    Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (camera.clearMode == ClearMode::SOLID_COLOR) {
+        Color c = camera.clearColor;
+        Gl::ClearColor(c.r, c.g, c.b, c.a);
+        Gl::ClearDepth(1.0);
+        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearMode == ClearMode::DEPTH_ONLY) {
+        Gl::ClearDepth(1.0);
+        Gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
+
+    // Culling: layer mask, empty meshes, then the frustum.
+    const std::vector<DrawItem>& items = list.Items();
+    stats.submitted = int(items.size());
+    Frustum frustum = camera.GetFrustum();
+    Vector3 eye = camera.position;
+    order.clear();
+    distances.resize(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        bool visible = item.mesh && item.material && !item.mesh->Empty() &&
+                       (camera.cullingMask & (1u << (uint32_t(item.layer) & 31u))) != 0 &&
+                       frustum.Intersects(item.worldBounds);
+        if (!visible) {
+            ++stats.culled;
+            continue;
+        }
+        order.push_back(i);
+        distances[i] = (item.worldBounds.center - eye).SqrMagnitude();
+    }
+    // Opaque first, grouped by shader and material to limit state changes; transparent after, far to near.
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t ia, uint32_t ib) {
+        const DrawItem& a = items[ia];
+        const DrawItem& b = items[ib];
+        bool ta = a.material->IsTransparent(), tb = b.material->IsTransparent();
+        if (ta != tb) return !ta;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (ta) return distances[ia] > distances[ib];
+        if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
+        if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+        // Near to far inside a material: hidden pixels fail the depth test before shading. On a software
+        // rasteriser that saves more than grouping by mesh would (a mesh switch is one VAO bind).
+        if (distances[ia] != distances[ib]) return distances[ia] < distances[ib];
+        return a.mesh < b.mesh;
+    });
+
+    Matrix4x4 view = camera.ViewMatrix();
+    Matrix4x4 viewProjection = camera.ProjectionMatrix() * view;
+    Vector3 lightDir = environment.light.direction.Normalized();
+    Color lightColor = environment.light.color * environment.light.intensity;
+    const Fog& fog = environment.fog;
+
+    Gl::FrontFace(GL_CW); // left-handed: front faces wind clockwise on screen
+    Gl::ActiveTexture(GL_TEXTURE0);
+    const State::Program* program = nullptr;
+    const Material* material = nullptr;
+    const Mesh* mesh = nullptr;
+    RenderDetail::MeshGpu* gpu = nullptr;
+    uint32_t boundTexture = 0;
+    // Blend, cull and depth states as last set; -1 forces the first set.
+    int blendState = -1, cullState = -1, depthWriteState = -1, depthTestState = -1;
+    const Properties& P = Props();
+
+    for (uint32_t index : order) {
+        const DrawItem& item = items[index];
+        const Material& mat = *item.material;
+        const State::Program& prog = s.meshPrograms[size_t(mat.Shader())];
+        bool programChanged = &prog != program;
+        if (programChanged) {
+            program = &prog;
+            Gl::UseProgram(prog.id);
+            ++stats.programChanges;
+            material = nullptr;
+            if (prog.frameStamp != s.frame) {
+                s.meshPrograms[size_t(mat.Shader())].frameStamp = s.frame;
+                Gl::Uniform3f(prog.Loc(Uniform::LIGHT_DIRECTION), lightDir.x, lightDir.y, lightDir.z);
+                Gl::Uniform3f(prog.Loc(Uniform::LIGHT_COLOR), lightColor.r, lightColor.g, lightColor.b);
+                Color sky = environment.ambientSky, ground = environment.ambientGround;
+                Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_SKY), sky.r, sky.g, sky.b);
+                Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_GROUND), ground.r, ground.g, ground.b);
+                Gl::Uniform3f(prog.Loc(Uniform::FOG_COLOR), fog.color.r, fog.color.g, fog.color.b);
+            }
+        }
+        bool materialChanged = &mat != material;
+        if (materialChanged) {
+            material = &mat;
+            ++stats.materialChanges;
+            SetColor(prog.Loc(Uniform::COLOR), mat.GetColor(P.color));
+            SetColor(prog.Loc(Uniform::TINT), mat.GetColor(P.tint));
+            SetColor(prog.Loc(Uniform::H_COLOR), mat.GetColor(P.hColor));
+            SetColor(prog.Loc(Uniform::S_COLOR), mat.GetColor(P.sColor));
+            Gl::Uniform4f(prog.Loc(Uniform::TEX_ST), mat.textureScale.x, mat.textureScale.y,
+                          mat.textureOffset.x, mat.textureOffset.y);
+            Gl::Uniform3f(prog.Loc(Uniform::FOG_PARAMS), fog.start, fog.end,
+                          fog.enabled && mat.receiveFog ? 1.0f : 0.0f);
+            if (mat.Shader() == ShaderKind::GRADIENT) {
+                SetColor(prog.Loc(Uniform::GRADIENT_TOP), mat.GetColor(P.colorTop));
+                SetColor(prog.Loc(Uniform::GRADIENT_MID), mat.GetColor(P.colorMid));
+                SetColor(prog.Loc(Uniform::GRADIENT_BOTTOM), mat.GetColor(P.colorBot, Color::Black()));
+                Gl::Uniform1f(prog.Loc(Uniform::GRADIENT_WORLD), mat.GetFloat(P.gradientWorld));
+            }
+            if (mat.Shader() == ShaderKind::FACE_GRADIENT) {
+                std::array<float, 24> c1, c2;
+                for (size_t f = 0; f < 6; ++f) {
+                    Color a = mat.GetColor(P.face1[f]), b = mat.GetColor(P.face2[f], a);
+                    std::copy_n(&a.r, 4, &c1[f * 4]);
+                    std::copy_n(&b.r, 4, &c2[f * 4]);
+                }
+                Gl::Uniform4fv(prog.Loc(Uniform::FACE_COLOR_1), 6, c1.data());
+                Gl::Uniform4fv(prog.Loc(Uniform::FACE_COLOR_2), 6, c2.data());
+            }
+            const Texture* tex = mat.MainTexture() ? mat.MainTexture().get() : s.white.get();
+            uint32_t texId = tex->GpuId();
+            if (texId != boundTexture) {
+                Gl::BindTexture(GL_TEXTURE_2D, texId);
+                boundTexture = texId;
+            }
+            int blend = int(mat.blend);
+            if (blend != blendState) {
+                blendState = blend;
+                if (mat.blend == BlendMode::OPAQUE)
+                    Gl::Disable(GL_BLEND);
+                else
+                    Gl::Enable(GL_BLEND);
+                if (mat.blend == BlendMode::ALPHA)
+                    Gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                          GL_ONE_MINUS_SRC_ALPHA);
+                else if (mat.blend == BlendMode::PREMULTIPLIED)
+                    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                else if (mat.blend == BlendMode::ADDITIVE)
+                    Gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+            }
+            int cull = int(mat.cull);
+            if (cull != cullState) {
+                cullState = cull;
+                if (mat.cull == CullMode::OFF)
+                    Gl::Disable(GL_CULL_FACE);
+                else {
+                    Gl::Enable(GL_CULL_FACE);
+                    Gl::CullFace(mat.cull == CullMode::BACK ? GL_BACK : GL_FRONT);
+                }
+            }
+            if (int(mat.depthWrite) != depthWriteState) {
+                depthWriteState = int(mat.depthWrite);
+                Gl::DepthMask(mat.depthWrite ? GL_TRUE : GL_FALSE);
+            }
+            if (int(mat.depthTest) != depthTestState) {
+                depthTestState = int(mat.depthTest);
+                if (mat.depthTest) {
+                    Gl::Enable(GL_DEPTH_TEST);
+                    Gl::DepthFunc(GL_LEQUAL);
+                } else {
+                    Gl::Disable(GL_DEPTH_TEST);
+                }
+            }
+        }
+        if (item.mesh != mesh || materialChanged) {
+            bool meshChanged = item.mesh != mesh;
+            mesh = item.mesh;
+            if (meshChanged) {
+                gpu = &mesh->Gpu();
+                Gl::BindVertexArray(gpu->vao);
+                ++stats.meshChanges;
+            }
+            // Object-space extents feed the gradients; they depend on both the mesh and the material.
+            const Bounds& lb = mesh->LocalBounds();
+            Vector3 lo = lb.Min(), hi = lb.Max();
+            Gl::Uniform4f(prog.Loc(Uniform::OBJECT_BOUNDS), lo.y, hi.y, lo.z, hi.z);
+            if (mat.Shader() == ShaderKind::GRADIENT) {
+                bool world = mat.GetFloat(P.gradientWorld) > 0.5f;
+                float bottom = mat.GetFloat(P.gradientBottom, world ? 0.0f : lo.y);
+                float top = mat.GetFloat(P.gradientTop, world ? 10.0f : hi.y);
+                Gl::Uniform4f(prog.Loc(Uniform::GRADIENT_PARAMS), bottom, top,
+                              mat.GetFloat(P.gradientMid, 0.5f), mat.HasColor(P.colorMid) ? 1.0f : 0.0f);
+            }
+        }
+        Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
+        Matrix4x4 mvp = viewProjection * world;
+        Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL_VIEW_PROJECTION), 1, GL_FALSE, mvp.Data());
+        // Third row of view × world: view depth of an object-space point.
+        Vector4 depthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
+        depthRow =
+            Vector4(depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
+                    depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
+                    depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
+                    depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
+                        depthRow.w);
+        Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
+        if (prog.Loc(Uniform::WORLD_HEIGHT_ROW) >= 0)
+            Gl::Uniform4f(prog.Loc(Uniform::WORLD_HEIGHT_ROW), world.m[0][1], world.m[1][1], world.m[2][1],
+                          world.m[3][1]);
+        std::array<float, 9> normal = NormalMatrix(world);
+        Gl::UniformMatrix3fv(prog.Loc(Uniform::NORMAL_MATRIX), 1, GL_FALSE, normal.data());
+        Gl::DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    Gl::BindVertexArray(0);
+    Gl::DepthMask(GL_TRUE);
+    Gl::Disable(GL_BLEND);
+}
+
+void Renderer::RenderUi(const UiBatch& batch, FrameTarget target) {
+    if (batch.Empty() || target.width <= 0 || target.height <= 0) return;
+    State& s = *state;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    Gl::Viewport(0, 0, target.width, target.height);
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::DepthMask(GL_FALSE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::UseProgram(s.uiProgram);
+    Gl::Uniform2f(s.uiScreenSize, float(target.width), float(target.height));
+    Gl::BindVertexArray(s.uiVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    // Fresh storage each frame: the driver need not wait for last frame's draws to finish with it.
+    Gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)),
+                   batch.Vertices().data(), GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.Indices().size() * sizeof(uint32_t)),
+                   batch.Indices().data(), GL_STREAM_DRAW);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    for (const UiCommand& c : batch.Commands()) {
+        if (c.indexCount == 0) continue;
+        if (c.clipped) {
+            if (c.clip.width <= 0 || c.clip.height <= 0) continue;
+            Gl::Enable(GL_SCISSOR_TEST);
+            GLint x0 = GLint(std::floor(c.clip.x)), y0 = GLint(std::floor(c.clip.y));
+            GLint x1 = GLint(std::ceil(c.clip.x + c.clip.width)),
+                  y1 = GLint(std::ceil(c.clip.y + c.clip.height));
+            Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            Gl::Disable(GL_SCISSOR_TEST);
+        }
+        const Texture* tex = c.texture ? c.texture : s.white.get();
+        Gl::BindTexture(GL_TEXTURE_2D, tex->GpuId());
+        Gl::Uniform1f(s.uiPremultiplied, tex->premultiplied ? 1.0f : 0.0f);
+        Gl::DrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
+    Gl::BindVertexArray(0);
+    Gl::DepthMask(GL_TRUE);
+    Gl::Disable(GL_BLEND);
+}
+
+Image Renderer::ReadPixels(FrameTarget target) {
+    Image image(target.width, target.height);
+    if (image.Empty()) return image;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    Gl::ReadBuffer(target.framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    Gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    Gl::ReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    image.FlipVertically(); // GL reads bottom row first
+    return image;
+}
+
+void Renderer::Finish() {
+    Gl::Finish();
+}
+
+bool Renderer::SaveScreenshot(FrameTarget target, const std::string& path) {
+    Image image = ReadPixels(target);
+    if (!image.SavePng(path)) return false;
+    Log::Info("Screenshot ", image.width, "x", image.height, " written to ", path);
+    return true;
+}
+
+} // namespace Engine
