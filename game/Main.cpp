@@ -1,5 +1,7 @@
 // tall-order: the game's executable.
 #include "engine/app/Application.h"
+#include "engine/app/WindowDisplay.h"
+#include "engine/scene/SceneRendering.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 
@@ -16,6 +18,16 @@ int main(int argc, char** argv) {
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
     Engine::Application app(options);
-    RegisterGameTypes(app.GetRuntime().GetRegistry());
+    Engine::Runtime& runtime = app.GetRuntime();
+    RegisterGameTypes(runtime.GetRegistry());
+    runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
+    if (!options.headless) {
+        auto display = Engine::WindowDisplay::Create(runtime, false);
+        if (!display) {
+            Engine::Log::Error("No window could be opened; run with --headless on machines without a display");
+            return 1;
+        }
+        app.SetDisplay(std::move(display));
+    }
     return app.Run("Boot");
 }

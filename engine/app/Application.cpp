@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/math/Random.h"
 
@@ -111,6 +112,10 @@ Application::Application(LaunchOptions opts) : options(std::move(opts)) {
 }
 
 Application::~Application() {
+    // Everything that holds GPU objects goes while the window's context still exists.
+    runtime->UnloadAllScenes();
+    runtime->GetResources().ReleaseUnused();
+    display.reset();
     runtime.reset();
     Log::SetFile("");
 }
@@ -149,11 +154,14 @@ int Application::Run(const std::string& firstScene) {
             last = now;
         }
         runtime->Frame(dt);
-        if (!headless) display->Present();
         ++frame;
-    }
-    if (!headless && !options.screenshot.empty()) {
-        if (!display->SaveScreenshot(options.screenshot)) Log::Error("Screenshot failed: ", options.screenshot);
+        if (!headless) {
+            // The last frame is read back before it is presented: after a swap its contents are undefined.
+            bool last = options.frames && frame >= *options.frames;
+            if (last && !options.screenshot.empty() && !display->SaveScreenshot(options.screenshot))
+                Log::Error("Screenshot failed: ", options.screenshot);
+            display->Present();
+        }
     }
     runtime->NotifyQuit();
     return quitCode;

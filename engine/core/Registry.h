@@ -285,6 +285,25 @@ template <class M> struct FieldCodec<std::vector<M>> {
         return ok;
     }
 };
+// String-keyed maps are JSON objects.
+template <class M> struct FieldCodec<std::map<std::string, M>> {
+    static bool Read(const Json& v, std::map<std::string, M>& out, LoadContext& ctx) {
+        if (!v.is_object()) return false;
+        out.clear();
+        bool ok = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            std::string saved = ctx.where;
+            ctx.where += "." + it.key();
+            if (!FieldCodec<M>::Read(it.value(), out[it.key()], ctx)) {
+                ctx.Error("value does not fit: " + it.value().dump());
+                ok = false;
+            }
+            ctx.where = saved;
+        }
+        return ok;
+    }
+};
+
 // Plain records with a Bind function are read from nested objects.
 template <class R>
 struct FieldCodec<R, std::enable_if_t<Bindable<R> && !std::is_base_of_v<Object, R>>> {

@@ -83,14 +83,17 @@ private:
     Handle handle;
 };
 
-// Waits, for use with co_await inside a routine.
+// Waits, for use with co_await inside a routine. Each has a constructor on purpose: a braced aggregate
+// awaited as a temporary is destroyed twice by some compilers, and these hold owning members.
 struct NextFrame {
+    NextFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 // Seconds of game time (scaled; time scale 0 holds it).
 struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
@@ -98,6 +101,7 @@ struct WaitForSeconds {
 };
 // Seconds of real time, unaffected by the time scale.
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
@@ -105,24 +109,28 @@ struct WaitForSecondsRealtime {
 };
 // After rendering, before deferred destruction.
 struct WaitForEndOfFrame {
+    WaitForEndOfFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 // The next physics step.
 struct WaitForFixedUpdate {
+    WaitForFixedUpdate() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 // Checked once per frame from the next frame on.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return !condition(); }
     void await_suspend(std::coroutine_handle<> h) const;
@@ -130,6 +138,7 @@ struct WaitWhile {
 };
 // Waits for an async operation; a null operation does not wait.
 struct WaitFor {
+    explicit WaitFor(AsyncOperationPtr op) : operation(std::move(op)) {}
     AsyncOperationPtr operation;
     bool await_ready() const noexcept { return !operation || operation->IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const;

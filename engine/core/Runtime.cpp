@@ -35,12 +35,20 @@ Runtime::Runtime(RuntimeConfig cfg) : config(std::move(cfg)) {
     persistent->handle = nextSceneHandle++;
 }
 
-Runtime::~Runtime() {
-    // Tear scenes down while the runtime is still current, so components can reach it in OnDestroy.
+void Runtime::UnloadAllScenes() {
+    Runtime* saved = currentRuntime;
     currentRuntime = this;
     for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) UnloadSceneNow(**it);
     scenes.clear();
+    activeScene = nullptr;
     UnloadSceneNow(*persistent);
+    currentRuntime = saved;
+}
+
+Runtime::~Runtime() {
+    // Tear scenes down while the runtime is still current, so components can reach it in OnDestroy.
+    currentRuntime = this;
+    UnloadAllScenes();
     settings->Save();
     systems.clear();
     routines.reset();

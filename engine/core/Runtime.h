@@ -82,6 +82,8 @@ public:
     std::vector<Scene*> GetLoadedScenes() const;
     // Objects here survive scene loads and unloads.
     void KeepAcrossLoads(SceneObject& root);
+    // Unloads every scene, kept objects included, at once (process exit, while the window still exists).
+    void UnloadAllScenes();
     // Drops cached resources nothing refers to any more.
     AsyncOperationPtr ReleaseUnusedResources();
 

@@ -1,0 +1,100 @@
+#include "engine/app/WindowDisplay.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneRendering.h"
+
+#include <SDL.h>
+
+namespace Engine {
+namespace {
+// Where the display's window stays reachable after the display is gone, until the process ends.
+Window* lingeringWindow = nullptr;
+} // namespace
+
+Window* WindowDisplayLingeringWindow() { return lingeringWindow; }
+
+std::unique_ptr<WindowDisplay> WindowDisplay::Create(Runtime& runtime, bool hidden) {
+    WindowSettings settings;
+    settings.hidden = hidden;
+    auto display = std::unique_ptr<WindowDisplay>(new WindowDisplay());
+    display->window = Window::Create(settings);
+    if (!display->window) return nullptr;
+    Log::Info("Window: ", display->window->DriverName(), ", ", display->window->ContextDescription());
+    std::unique_ptr<Renderer> renderer = Renderer::Create();
+    if (!renderer) return nullptr;
+    display->renderSystem = runtime.GetSystem<RenderSystem>();
+    if (!display->renderSystem) display->renderSystem = runtime.AddSystem(std::make_unique<RenderSystem>());
+    Window* w = display->window.get();
+    display->renderSystem->AttachRenderer(std::move(renderer),
+                                          [w] { return FrameTarget{0, w->Width(), w->Height()}; });
+    runtime.SetScreenSize({float(w->Width()), float(w->Height())});
+    return display;
+}
+
+WindowDisplay::~WindowDisplay() {
+    if (renderSystem) renderSystem->ReleaseGpu();
+    // The display lives as long as the process: its window and GL context are left for the process's end,
+    // since unloading the driver earlier only turns the driver's own allocations into leak reports.
+    if (window) {
+        SDL_HideWindow(window->NativeHandle());
+        delete lingeringWindow;  // a second display in one process: the first window can go now
+        lingeringWindow = window.release();
+    }
+}
+
+bool WindowDisplay::PumpEvents(Runtime& runtime) {
+    Input& input = runtime.GetInput();
+    int height = window->Height();
+    // Pointer positions are in pixels with the origin at the bottom left.
+    auto toPixels = [&](int x, int y) { return Vector2{float(x), float(height - y)}; };
+    bool open = window->PumpEvents([&](const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseHeld = true;
+                input.InjectDown(toPixels(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseHeld && e.motion.which != SDL_TOUCH_MOUSEID) input.InjectDrag(toPixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseHeld) {
+                mouseHeld = false;
+                input.InjectUp(toPixels(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vector2 p{e.tfinger.x * window->Width(), (1.0f - e.tfinger.y) * height};
+            int id = int(e.tfinger.fingerId % 16) + 1;  // the mouse is pointer 0
+            if (e.type == SDL_FINGERDOWN) input.InjectDown(p, id);
+            else if (e.type == SDL_FINGERMOTION) input.InjectDrag(p, id);
+            else input.InjectUp(p, id);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetApplicationFocused(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetApplicationFocused(false);
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime.SetApplicationPaused(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) runtime.SetApplicationPaused(false);
+            break;
+        default: break;
+        }
+    });
+    runtime.SetScreenSize({float(window->Width()), float(window->Height())});
+    return open;
+}
+
+void WindowDisplay::Present() { window->SwapBuffers(); }
+
+bool WindowDisplay::SaveScreenshot(const std::string& path) {
+    Renderer* r = renderSystem ? renderSystem->GetRenderer() : nullptr;
+    if (!r) return false;
+    return r->SaveScreenshot(FrameTarget{0, window->Width(), window->Height()}, path);
+}
+
+} // namespace Engine

@@ -1,0 +1,250 @@
+#include "engine/scene/SceneRendering.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFile.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneCamera.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+// ---- Materials ----
+
+void MaterialAsset::Bind(ClassBuilder<MaterialAsset>& b) {
+    b.Field("shader", &MaterialAsset::shader).Field("colors", &MaterialAsset::colors);
+    b.Field("floats", &MaterialAsset::floats).Field("texture", &MaterialAsset::texture);
+    b.Field("textureOffset", &MaterialAsset::textureOffset).Field("textureScale", &MaterialAsset::textureScale);
+    b.Field("blend", &MaterialAsset::blend).Field("cull", &MaterialAsset::cull);
+    b.Field("receiveFog", &MaterialAsset::receiveFog).Field("renderQueue", &MaterialAsset::renderQueue);
+}
+
+void MaterialAsset::OnLoaded() {
+    material = Material::Make(shader, GetPath());
+    for (auto& [name, c] : colors) material->SetColor(name, c);
+    for (auto& [name, f] : floats) material->SetFloat(name, f);
+    material->textureOffset = textureOffset;
+    material->textureScale = textureScale;
+    material->blend = blend;
+    material->cull = cull;
+    material->receiveFog = receiveFog;
+    material->renderQueue = renderQueue;
+    if (!texture.empty()) {
+        Runtime* rt = Runtime::Current();
+        if (auto file = rt ? rt->GetResources().ResolveFile(texture, ".png") : std::nullopt)
+            material->SetMainTexture(Texture::Load(*file));
+    }
+}
+
+const std::shared_ptr<Material>& MaterialAsset::GetMaterial() {
+    if (!material) OnLoaded();
+    return material;
+}
+
+// ---- Mesh renderers ----
+
+void MeshRenderer::Bind(ClassBuilder<MeshRenderer>& b) {
+    b.Field("shape", &MeshRenderer::shape).Field("size", &MeshRenderer::size).Field("radius", &MeshRenderer::radius);
+    b.Field("height", &MeshRenderer::height).Field("segments", &MeshRenderer::segments);
+    b.Field("cornerRadius", &MeshRenderer::cornerRadius).Field("meshFile", &MeshRenderer::meshFile);
+    b.Field("material", &MeshRenderer::material).Field("hasColor", &MeshRenderer::hasColor);
+    b.Field("color", &MeshRenderer::color);
+}
+
+const std::shared_ptr<Material>& MeshRenderer::GetSharedMaterial() {
+    if (!slotReady) {
+        slotReady = true;
+        if (material) slot.SetShared(material->GetMaterial());
+        else slot.SetShared(Material::Make(ShaderKind::LIT, "Default"));
+        if (hasColor) slot.Instance().SetMainColor(color);
+    }
+    return slot.Get();
+}
+
+Material& MeshRenderer::GetMaterial() {
+    GetSharedMaterial();
+    return slot.Instance();
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    slotReady = true;
+    slot.SetShared(std::move(m));
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() {
+    if (!mesh) {
+        if (RenderSystem* rs = RenderSystem::Get()) mesh = rs->GetPrimitive(*this);
+        else {
+            RenderSystem local;
+            mesh = local.GetPrimitive(*this);
+        }
+    }
+    return mesh;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
+
+Bounds MeshRenderer::GetBounds() {
+    const auto& m = GetMesh();
+    if (!m) return Bounds(GetTransform().GetPosition(), Vector3::Zero());
+    return m->LocalBounds().Transformed(GetTransform().GetLocalToWorld());
+}
+
+void MeshRenderer::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Unregister(this);
+}
+
+// ---- Light and fog ----
+
+void SceneLight::Bind(ClassBuilder<SceneLight>& b) {
+    b.Field("color", &SceneLight::color).Field("intensity", &SceneLight::intensity);
+    b.Field("ambientSky", &SceneLight::ambientSky).Field("ambientGround", &SceneLight::ambientGround);
+}
+
+void SceneLight::OnEnable() {
+    RenderEnvironment* env = RenderSettings::GetEnvironment();
+    if (!env) return;
+    env->light.direction = GetTransform().Forward();
+    env->light.color = color;
+    env->light.intensity = intensity;
+    env->ambientSky = ambientSky;
+    env->ambientGround = ambientGround;
+}
+
+void SceneFog::Bind(ClassBuilder<SceneFog>& b) {
+    b.Field("enabled", &SceneFog::enabled).Field("color", &SceneFog::color);
+    b.Field("start", &SceneFog::start).Field("end", &SceneFog::end);
+}
+
+void SceneFog::OnEnable() {
+    RenderEnvironment* env = RenderSettings::GetEnvironment();
+    if (!env) return;
+    env->fog.enabled = enabled;
+    env->fog.color = color;
+    env->fog.start = start;
+    env->fog.end = end;
+}
+
+// ---- The render system ----
+
+RenderSystem::RenderSystem() : drawList(std::make_unique<DrawList>()) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Get() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::AttachRenderer(std::unique_ptr<Renderer> r, std::function<FrameTarget()> t) {
+    renderer = std::move(r);
+    target = std::move(t);
+}
+
+void RenderSystem::ReleaseGpu() {
+    renderer.reset();
+    target = nullptr;
+    drawList->Clear();
+    primitives.clear();
+}
+
+void RenderSystem::Register(MeshRenderer* r) {
+    if (std::find(renderers.begin(), renderers.end(), r) == renderers.end()) renderers.push_back(r);
+}
+
+void RenderSystem::Unregister(MeshRenderer* r) { std::erase(renderers, r); }
+
+std::shared_ptr<Mesh> RenderSystem::GetPrimitive(const MeshRenderer& r) {
+    char key[256];
+    std::snprintf(key, sizeof key, "%d %g %g %g %g %g %d %g", int(r.shape), r.size.x, r.size.y, r.size.z, r.radius,
+                  r.height, r.segments, r.cornerRadius);
+    std::string k = r.shape == MeshShape::FILE ? "file " + r.meshFile : key;
+    if (auto it = primitives.find(k); it != primitives.end()) return it->second;
+    int seg = std::max(3, r.segments);
+    MeshData data;
+    switch (r.shape) {
+    case MeshShape::NONE: return nullptr;
+    case MeshShape::BOX: data = Primitives::Box(r.size); break;
+    case MeshShape::SPHERE: data = Primitives::Sphere(r.radius, seg, std::max(2, seg * 2 / 3)); break;
+    case MeshShape::CAPSULE: data = Primitives::Capsule(r.radius, r.height, seg, std::max(2, seg / 3)); break;
+    case MeshShape::CYLINDER: data = Primitives::Cylinder(r.radius, r.height, seg); break;
+    case MeshShape::CONE: data = Primitives::Cone(r.radius, r.height, seg); break;
+    case MeshShape::PLANE: data = Primitives::Plane(r.size.x, r.size.z); break;
+    case MeshShape::QUAD: data = Primitives::Quad(r.size.x, r.size.y); break;
+    case MeshShape::ROUNDED_BOX: data = Primitives::RoundedBox(r.size, r.cornerRadius, 3); break;
+    case MeshShape::FILE: {
+        Runtime* rt = Runtime::Current();
+        auto file = rt ? rt->GetResources().ResolveFile(r.meshFile, ".json") : std::nullopt;
+        if (file) data = LoadMeshFile(*file);
+        break;
+    }
+    }
+    auto mesh = Mesh::Make(std::move(data), k);
+    primitives[k] = mesh;
+    return mesh;
+}
+
+SceneCamera* RenderSystem::FindMainCamera() const {
+    Runtime* rt = Runtime::Current();
+    SceneCamera* best = nullptr;
+    for (SceneCamera* c : rt->FindObjectsOfType<SceneCamera>())
+        if (c->IsEnabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
+}
+
+void RenderSystem::Render() {
+    if (!renderer) return;
+    FrameTarget frame = target ? target() : FrameTarget{};
+    SceneCamera* sc = FindMainCamera();
+    Camera camera;
+    if (sc) {
+        camera.position = sc->GetTransform().GetPosition();
+        camera.rotation = sc->GetTransform().GetRotation();
+        camera.projection = sc->orthographic ? Projection::ORTHOGRAPHIC : Projection::PERSPECTIVE;
+        camera.fieldOfView = sc->fieldOfView;
+        camera.orthographicSize = sc->orthographicSize;
+        camera.nearClip = sc->nearClip;
+        camera.farClip = sc->farClip;
+        camera.clearColor = sc->clearColor;
+        camera.cullingMask = sc->cullingMask;
+    }
+    drawList->Clear();
+    for (MeshRenderer* r : renderers) {
+        if (!r->IsActiveAndEnabled()) continue;
+        const auto& mesh = r->GetMesh();
+        if (!mesh) continue;
+        drawList->Add(*mesh, *r->GetSharedMaterial(), r->GetTransform().GetLocalToWorld(),
+                      r->GetSceneObject().GetLayer());
+    }
+    renderer->environment = environment;
+    renderer->Render(camera, *drawList, frame);
+}
+
+namespace RenderSettings {
+RenderEnvironment* GetEnvironment() {
+    RenderSystem* rs = RenderSystem::Get();
+    return rs ? &rs->environment : nullptr;
+}
+bool GetFogEnabled() {
+    auto* e = GetEnvironment();
+    return e && e->fog.enabled;
+}
+void SetFogEnabled(bool on) {
+    if (auto* e = GetEnvironment()) e->fog.enabled = on;
+}
+Color GetFogColor() {
+    auto* e = GetEnvironment();
+    return e ? e->fog.color : Color::Black();
+}
+void SetFogColor(Color c) {
+    if (auto* e = GetEnvironment()) e->fog.color = c;
+}
+} // namespace RenderSettings
+
+} // namespace Engine

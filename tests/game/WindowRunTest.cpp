@@ -1,0 +1,65 @@
+#include "engine/app/Application.h"
+#include "engine/app/WindowDisplay.h"
+#include "engine/scene/SceneRendering.h"
+#include "game/GameTypes.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Share of pixels within a small distance of an RGB colour.
+double ShareNear(SDL_Surface* s, int r, int g, int b, int tolerance) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    int hits = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            uint8_t* p = row + x * 4;
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+                ++hits;
+        }
+    }
+    double share = double(hits) / (rgba->w * rgba->h);
+    SDL_FreeSurface(rgba);
+    return share;
+}
+
+} // namespace
+
+TEST(WindowRun, TheWindowShowsTheDemoLevel) {
+    auto dir = std::filesystem::temp_directory_path() / ("tall-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string shot = (dir / "shot.png").string();
+    {
+        Engine::LaunchOptions options;
+        options.contentDir = std::getenv("TALL_CONTENT_DIR");
+        options.dataDir = (dir / "data").string();
+        options.frames = 90;
+        options.screenshot = shot;
+        options.seedGiven = true;
+        Engine::Application app(options);
+        Engine::Runtime& rt = app.GetRuntime();
+        RegisterGameTypes(rt.GetRegistry());
+        rt.AddSystem(std::make_unique<Engine::RenderSystem>());
+        auto display = Engine::WindowDisplay::Create(rt, true);
+        if (!display) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        app.SetDisplay(std::move(display));
+        ASSERT_EQ(app.Run("Boot"), 0);
+    }
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 720);
+    EXPECT_EQ(image->h, 1280);
+    // The sky, the lane and the runner are all on screen.
+    EXPECT_GT(ShareNear(image, 0x9A, 0xD4, 0xF5, 12), 0.10);  // sky
+    EXPECT_GT(ShareNear(image, 0x9A, 0xF0, 0xD0, 30), 0.20);  // lit lane
+    EXPECT_GT(ShareNear(image, 0xF2, 0x5C, 0x8A, 40), 0.005); // runner
+    SDL_FreeSurface(image);
+    std::filesystem::remove_all(dir);
+}
