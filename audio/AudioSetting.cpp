@@ -46,10 +46,14 @@ std::optional<AudioSetting> AudioSetting::FromJson(std::string_view text, std::s
     std::string why;
     Json j = Json::parse(text, nullptr, false);
     AudioSetting s;
-    if (j.is_discarded()) why = "not JSON";
-    else if (!j.is_object()) why = "not a JSON object";
-    else if (ReadVolume(j, "sfxVolume", s.sfxVolume, why) && ReadVolume(j, "musicVolume", s.musicVolume, why) &&
-             ReadVolume(j, "ambVolume", s.ambVolume, why) && ReadSwitch(j, "musicEnabled", s.musicEnabled, why) &&
+    if (j.is_discarded())
+        why = "not JSON";
+    else if (!j.is_object())
+        why = "not a JSON object";
+    else if (ReadVolume(j, "sfxVolume", s.sfxVolume, why) &&
+             ReadVolume(j, "musicVolume", s.musicVolume, why) &&
+             ReadVolume(j, "ambVolume", s.ambVolume, why) &&
+             ReadSwitch(j, "musicEnabled", s.musicEnabled, why) &&
              ReadSwitch(j, "sfxEnabled", s.sfxEnabled, why) && ReadSwitch(j, "ambEnabled", s.ambEnabled, why))
         return s;
     if (error) *error = why;

@@ -21,15 +21,23 @@ constexpr int CLIP_COUNT = int(SoundIDs::SFX_ROLL) + 1;
 
 // ---- Playing ----
 
-SoundSystem::Player* SoundSystem::Play(SoundType type, SoundIDs id, bool loop) { return Play(type, int(id), loop); }
+SoundSystem::Player* SoundSystem::Play(SoundType type, SoundIDs id, bool loop) {
+    return Play(type, int(id), loop);
+}
 
 SoundSystem::Player* SoundSystem::Play(SoundType type, int id, bool loop) {
     if (id < 0 || id >= int(clips.size())) return nullptr;
     Player* player = nullptr;
     switch (type) {
-    case SoundType::MUSIC: player = MusicPlayer.Get(); break;
-    case SoundType::AMBIENCE: player = GetAmbAudioSource(); break;
-    default: player = GetSFXAudioSource(); break;
+    case SoundType::MUSIC:
+        player = MusicPlayer.Get();
+        break;
+    case SoundType::AMBIENCE:
+        player = GetAmbAudioSource();
+        break;
+    default:
+        player = GetSFXAudioSource();
+        break;
     }
     if (!player) return nullptr;
     player->SetLoop(loop);
@@ -90,9 +98,15 @@ void SoundSystem::OnEnableAmb(bool enable) {
 
 void SoundSystem::OnSoundStatusChanged(SoundType type, bool enable) {
     switch (type) {
-    case SoundType::MUSIC: OnEnableMusic(enable); break;
-    case SoundType::AMBIENCE: OnEnableAmb(enable); break;
-    default: OnEnableSFX(enable); break;
+    case SoundType::MUSIC:
+        OnEnableMusic(enable);
+        break;
+    case SoundType::AMBIENCE:
+        OnEnableAmb(enable);
+        break;
+    default:
+        OnEnableSFX(enable);
+        break;
     }
 }
 
@@ -122,17 +136,29 @@ void SoundSystem::OnAmbVolumeChange(float value, bool settingChange) {
 
 void SoundSystem::OnVolumeChanged(SoundType type, float volume) {
     switch (type) {
-    case SoundType::MUSIC: OnMusicVolumeChange(volume, true); break;
-    case SoundType::AMBIENCE: OnAmbVolumeChange(volume, true); break;
-    default: OnSFXVolumeChange(volume, true); break;
+    case SoundType::MUSIC:
+        OnMusicVolumeChange(volume, true);
+        break;
+    case SoundType::AMBIENCE:
+        OnAmbVolumeChange(volume, true);
+        break;
+    default:
+        OnSFXVolumeChange(volume, true);
+        break;
     }
 }
 
 void SoundSystem::OnVolumeChangeByPercent(SoundType type, float percent, bool forceSettingChange) {
     switch (type) {
-    case SoundType::AMBIENCE: OnAmbVolumeChange(setting.ambVolume * percent, forceSettingChange); break;
-    case SoundType::MUSIC: OnMusicVolumeChange(setting.musicVolume * percent, forceSettingChange); break;
-    default: OnSFXVolumeChange(setting.sfxVolume * percent, forceSettingChange); break;
+    case SoundType::AMBIENCE:
+        OnAmbVolumeChange(setting.ambVolume * percent, forceSettingChange);
+        break;
+    case SoundType::MUSIC:
+        OnMusicVolumeChange(setting.musicVolume * percent, forceSettingChange);
+        break;
+    default:
+        OnSFXVolumeChange(setting.sfxVolume * percent, forceSettingChange);
+        break;
     }
 }
 
@@ -147,11 +173,17 @@ void SoundSystem::ResumeLoopTypeVolume() {
 }
 
 // Through the music switch, so lowering or restoring never brings back music the player turned off.
-void SoundSystem::LowerBGMVolume() { OnMusicVolumeChange(0.75f, false); }
+void SoundSystem::LowerBGMVolume() {
+    OnMusicVolumeChange(0.75f, false);
+}
 
-void SoundSystem::ResumeBGMVolume() { OnMusicVolumeChange(1.0f, false); }
+void SoundSystem::ResumeBGMVolume() {
+    OnMusicVolumeChange(1.0f, false);
+}
 
-void SoundSystem::OnMasterVolumeChange(float value) { SetLevel(MASTER_VOLUME, value); }
+void SoundSystem::OnMasterVolumeChange(float value) {
+    SetLevel(MASTER_VOLUME, value);
+}
 
 Engine::AudioMixer& SoundSystem::GetMixer() {
     if (Engine::AudioSystem* system = Engine::AudioSystem::Current()) return system->GetMixer();
@@ -164,9 +196,13 @@ Engine::AudioMixer& SoundSystem::GetMixer() {
 
 // ---- Players ----
 
-SoundSystem::Player* SoundSystem::GetSFXAudioSource() { return TakeFreePlayer(sfxPool, SFXPlayerPreb, "SFXPlayerPreb"); }
+SoundSystem::Player* SoundSystem::GetSFXAudioSource() {
+    return TakeFreePlayer(sfxPool, SFXPlayerPreb, "SFXPlayerPreb");
+}
 
-SoundSystem::Player* SoundSystem::GetAmbAudioSource() { return TakeFreePlayer(ambPool, AmbPlayerPreb, "AmbPlayerPreb"); }
+SoundSystem::Player* SoundSystem::GetAmbAudioSource() {
+    return TakeFreePlayer(ambPool, AmbPlayerPreb, "AmbPlayerPreb");
+}
 
 SoundSystem::Player* SoundSystem::TakeFreePlayer(std::vector<Handle<Player>>& pool,
                                                  const std::shared_ptr<const Engine::TemplateResource>& tmpl,
@@ -192,12 +228,15 @@ SoundSystem::Player* SoundSystem::TakeFreePlayer(std::vector<Handle<Player>>& po
     return player;
 }
 
-void SoundSystem::ReturnAudioSource(Engine::SceneObject& node) { node.GetTransform().SetParent(&GetTransform(), false); }
+void SoundSystem::ReturnAudioSource(Engine::SceneObject& node) {
+    node.GetTransform().SetParent(&GetTransform(), false);
+}
 
 // ---- Settings and lifecycle ----
 
 void SoundSystem::SaveSetting() {
-    if (Engine::Runtime* rt = Engine::Runtime::Current()) rt->GetSettings().SetString(AUDIO_SETTING, setting.ToJson());
+    if (Engine::Runtime* rt = Engine::Runtime::Current())
+        rt->GetSettings().SetString(AUDIO_SETTING, setting.ToJson());
 }
 
 void SoundSystem::LoadSetting() {
@@ -205,8 +244,10 @@ void SoundSystem::LoadSetting() {
     Engine::Runtime* rt = Engine::Runtime::Current();
     if (!rt || !rt->GetSettings().HasKey(AUDIO_SETTING)) return;
     std::string why;
-    if (auto stored = AudioSetting::FromJson(rt->GetSettings().GetString(AUDIO_SETTING), &why)) setting = *stored;
-    else Error(TAG, "Stored sound settings are unreadable (", why, "); using the defaults");
+    if (auto stored = AudioSetting::FromJson(rt->GetSettings().GetString(AUDIO_SETTING), &why))
+        setting = *stored;
+    else
+        Error(TAG, "Stored sound settings are unreadable (", why, "); using the defaults");
 }
 
 void SoundSystem::LoadClipList() {
@@ -224,7 +265,8 @@ void SoundSystem::LoadClipList() {
     }
     for (const auto& entry : list["clips"]) {
         // A bad entry keeps its slot, so the ids after it still find their clips.
-        if (!entry.is_string()) Error(TAG, "Clip list '", clipList, "' entry ", clips.size(), " is not a path");
+        if (!entry.is_string())
+            Error(TAG, "Clip list '", clipList, "' entry ", clips.size(), " is not a path");
         clips.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
     }
     if (int(clips.size()) < CLIP_COUNT)

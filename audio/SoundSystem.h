@@ -92,7 +92,8 @@ public:
     static float processMixerValue(float value) { return value * 80.0f - 80.0f; }
 
     // Players
-    // A free player of the group (made from its template when all are busy), or null when the template is bad.
+    // A free player of the group (made from its template when all are busy), or null when the template is
+    // bad.
     Player* GetSFXAudioSource();
     Player* GetAmbAudioSource();
     // Puts a borrowed player's node back under the sound system, keeping its local placement.
@@ -116,7 +117,8 @@ public:
 
 private:
     Player* TakeFreePlayer(std::vector<Engine::Handle<Player>>& pool,
-                           const std::shared_ptr<const Engine::TemplateResource>& tmpl, const char* templateName);
+                           const std::shared_ptr<const Engine::TemplateResource>& tmpl,
+                           const char* templateName);
     void LoadSetting();
     void LoadClipList();
     void EnsureMusicPlayer();

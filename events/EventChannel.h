@@ -40,7 +40,8 @@ public:
     }
     // Removes the listener if it is there.
     void UnregisterListener(Listener* listener) {
-        std::erase_if(eventListeners, [&](const Engine::Handle<Listener>& h) { return !h || h.Get() == listener; });
+        std::erase_if(eventListeners,
+                      [&](const Engine::Handle<Listener>& h) { return !h || h.Get() == listener; });
     }
     bool IsRegistered(const Listener* listener) const {
         return std::any_of(eventListeners.begin(), eventListeners.end(),
@@ -74,8 +75,11 @@ public:
     virtual void OnEventRaised(const Args&... values) { Response.Invoke(values...); }
 
     void OnEnable() override {
-        if (Event) Event->RegisterListener(this);
-        else Engine::Log::Error("[Quenmar] Event listener on '", GetName(), "' has no channel; it will never respond");
+        if (Event)
+            Event->RegisterListener(this);
+        else
+            Engine::Log::Error("[Quenmar] Event listener on '", GetName(),
+                               "' has no channel; it will never respond");
     }
     void OnDisable() override {
         if (Event) Event->UnregisterListener(this);

@@ -2,14 +2,22 @@
 
 int32_t LanguageInfo::GetSize(FONT_SIZE size) const {
     switch (size) {
-    case FONT_SIZE::SUPER_LARGE: return SuperLargeFontSize;
-    case FONT_SIZE::VERY_LARGE: return VeryLargeFontSize;
-    case FONT_SIZE::LARGE: return LargeFontSize;
-    case FONT_SIZE::MEDIUM_LARGE: return LargeMediumFontSize;
-    case FONT_SIZE::MEDIUM_SMALL: return MediumSmallFontSize;
-    case FONT_SIZE::SMALL: return SmallFontSize;
-    case FONT_SIZE::VERY_SMALL: return VerySmallFontSize;
-    default: return MediumFontSize;
+    case FONT_SIZE::SUPER_LARGE:
+        return SuperLargeFontSize;
+    case FONT_SIZE::VERY_LARGE:
+        return VeryLargeFontSize;
+    case FONT_SIZE::LARGE:
+        return LargeFontSize;
+    case FONT_SIZE::MEDIUM_LARGE:
+        return LargeMediumFontSize;
+    case FONT_SIZE::MEDIUM_SMALL:
+        return MediumSmallFontSize;
+    case FONT_SIZE::SMALL:
+        return SmallFontSize;
+    case FONT_SIZE::VERY_SMALL:
+        return VerySmallFontSize;
+    default:
+        return MediumFontSize;
     }
 }
 

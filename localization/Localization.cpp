@@ -17,7 +17,8 @@ namespace {
 constexpr const char* TAG = "[Localization] ";
 
 // Whether a font set of the configuration can be used: it exists and its first face's file is on disk.
-bool FontSetAvailable(Engine::Runtime& rt, const std::string& configPath, const std::string& set, std::string& why) {
+bool FontSetAvailable(Engine::Runtime& rt, const std::string& configPath, const std::string& set,
+                      std::string& why) {
     auto file = rt.GetResources().ResolveFile(configPath, ".json");
     std::string text;
     if (!file || !Engine::ReadWholeFile(*file, text)) {
@@ -55,12 +56,14 @@ void Localization::Initialize() {
         return;
     }
     Engine::Runtime* rt = Engine::Runtime::Current();
-    std::string stored = rt && rt->GetSettings().HasKey(SAVE_LANG) ? rt->GetSettings().GetString(SAVE_LANG) : "";
+    std::string stored =
+        rt && rt->GetSettings().HasKey(SAVE_LANG) ? rt->GetSettings().GetString(SAVE_LANG) : "";
     l->curLanguage = !stored.empty() ? stored : GetSystemLanguage();
     l->LoadLanguage(l->curLanguage, true, nullptr);
 }
 
-void Localization::LoadLanguage(const std::string& language, bool forceLoad, std::function<void()> callbackDone) {
+void Localization::LoadLanguage(const std::string& language, bool forceLoad,
+                                std::function<void()> callbackDone) {
     if (language == curLanguage && !forceLoad) {
         if (callbackDone) callbackDone();
         return;
@@ -128,7 +131,8 @@ void Localization::LoadTable(const std::string& code) {
         return;
     }
     contents = std::move(result.table);
-    for (const std::string& e : result.errors) Error(TAG, e);
+    for (const std::string& e : result.errors)
+        Error(TAG, e);
     Engine::Log::Info(TAG, "Init language done");
 }
 
@@ -143,7 +147,9 @@ std::string Localization::GetTextWithID(const std::string& id) {
     return it == contents.end() ? id : it->second;
 }
 
-std::string Localization::GetSystemLanguage() { return SystemLanguageCode(); }
+std::string Localization::GetSystemLanguage() {
+    return SystemLanguageCode();
+}
 
 bool Localization::IsRightToLeft() {
     Localization* l = Instance();

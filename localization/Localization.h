@@ -33,7 +33,8 @@ public:
     // The font configuration whose font sets the languages name.
     std::string fontConfig = "Fonts/fonts";
 
-    // Chooses the language (stored choice, else the device's) and loads it. Logs an error without an instance.
+    // Chooses the language (stored choice, else the device's) and loads it. Logs an error without an
+    // instance.
     static void Initialize();
     // Switches to a language; callbackDone runs once the switch has finished (at once when the language is
     // already current and forceLoad is false). Unsupported codes fall back to "EN" with a logged error.

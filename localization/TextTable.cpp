@@ -30,7 +30,8 @@ TextTableResult ParseTextTable(std::string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         // A table saved with CR LF would otherwise end every text with a stray carriage return.
         if (line.ends_with('\r')) line.remove_suffix(1);

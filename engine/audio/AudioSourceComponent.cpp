@@ -11,7 +11,9 @@ namespace Engine {
 
 AudioSourceComponent::AudioSourceComponent() = default;
 
-AudioSourceComponent::~AudioSourceComponent() { DropSource(); }
+AudioSourceComponent::~AudioSourceComponent() {
+    DropSource();
+}
 
 void AudioSourceComponent::SetClipPath(const std::string& path) {
     clipPath = path;
@@ -33,7 +35,9 @@ const std::shared_ptr<const AudioClip>& AudioSourceComponent::ResolveClip() {
     return clip;
 }
 
-void AudioSourceComponent::SetLoop(bool value) { loop = value; }
+void AudioSourceComponent::SetLoop(bool value) {
+    loop = value;
+}
 
 void AudioSourceComponent::SetPitch(float value) {
     if (std::isnan(value)) return;
@@ -104,7 +108,9 @@ bool AudioSourceComponent::PlayOneShot(std::shared_ptr<const AudioClip> oneShot,
     return s && s->PlayOneShot(std::move(oneShot), volumeScale);
 }
 
-void AudioSourceComponent::PlayOneShotPath(const std::string& path) { PlayOneShot(LoadAudioClip(path)); }
+void AudioSourceComponent::PlayOneShotPath(const std::string& path) {
+    PlayOneShot(LoadAudioClip(path));
+}
 
 void AudioSourceComponent::Stop() {
     if (source) source->Stop();
@@ -118,18 +124,26 @@ void AudioSourceComponent::UnPause() {
     if (source) source->UnPause();
 }
 
-bool AudioSourceComponent::IsPlaying() const { return source && source->IsPlaying(); }
+bool AudioSourceComponent::IsPlaying() const {
+    return source && source->IsPlaying();
+}
 
-bool AudioSourceComponent::IsPaused() const { return source && source->IsPaused(); }
+bool AudioSourceComponent::IsPaused() const {
+    return source && source->IsPaused();
+}
 
 void AudioSourceComponent::OnStart() {
     if (playOnStart) Play();
 }
 
 // A source that is switched off falls silent, as a switched-off speaker would.
-void AudioSourceComponent::OnDisable() { Stop(); }
+void AudioSourceComponent::OnDisable() {
+    Stop();
+}
 
-void AudioSourceComponent::OnDestroy() { DropSource(); }
+void AudioSourceComponent::OnDestroy() {
+    DropSource();
+}
 
 void AudioSourceComponent::Bind(ClassBuilder<AudioSourceComponent>& b) {
     b.Field("clip", &AudioSourceComponent::clipPath)

@@ -79,9 +79,9 @@ private:
     void PlayOneShotPath(const std::string& path);
 
     std::unique_ptr<AudioSource> source;
-    AudioSystem* owner = nullptr;  // the system whose device the source plays on
+    AudioSystem* owner = nullptr; // the system whose device the source plays on
     std::shared_ptr<const AudioClip> clip;
-    std::string clipPath;  // content path as written in data; the clip itself loads on first play
+    std::string clipPath; // content path as written in data; the clip itself loads on first play
     bool clipResolved = false;
     std::string output;
     bool loop = false;

@@ -32,7 +32,8 @@ AudioDeviceSettings EffectiveDeviceSettings(const Runtime& runtime, AudioDeviceS
 ClipLoadResult DecodeContentClip(Resources& resources, const std::string& path) {
     auto file = resources.ResolveFile(path, ".wav");
     if (!file) return {nullptr, "cannot load sound '" + path + "': invalid content path"};
-    if (!resources.Exists(path, ".wav") && resources.Exists(path, ".ogg")) file = resources.ResolveFile(path, ".ogg");
+    if (!resources.Exists(path, ".wav") && resources.Exists(path, ".ogg"))
+        file = resources.ResolveFile(path, ".ogg");
     std::ifstream in(*file, std::ios::binary);
     if (!in) return {nullptr, "cannot load sound '" + path + "': no file " + *file};
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -89,9 +90,13 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& path) 
     return result.clip;
 }
 
-void AudioSystem::Track(AudioSourceComponent& component) { tracked[component.GetInstanceId()] = &component; }
+void AudioSystem::Track(AudioSourceComponent& component) {
+    tracked[component.GetInstanceId()] = &component;
+}
 
-void AudioSystem::Untrack(AudioSourceComponent& component) { tracked.erase(component.GetInstanceId()); }
+void AudioSystem::Untrack(AudioSourceComponent& component) {
+    tracked.erase(component.GetInstanceId());
+}
 
 void AudioSystem::FrameStart(float unscaledDelta) {
     EnsurePauseRelay();

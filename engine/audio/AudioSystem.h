@@ -56,7 +56,7 @@ private:
     Runtime& runtime;
     std::unique_ptr<AudioDevice> device;
     std::map<uint64_t, Handle<AudioSourceComponent>> tracked;
-    std::map<std::string, std::shared_ptr<const AudioClip>> clips;  // failed paths hold null
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips; // failed paths hold null
     Handle<Component> pauseRelay;
     bool applicationPaused = false;
 };

@@ -46,7 +46,8 @@ bool EventCall::Run(const Json& eventValue) const {
 void EventCallList::RunAll(const Json& eventValue) const {
     // A call may change the list (a response that rewires its own event); walk a copy.
     std::vector<EventCall> snapshot = calls;
-    for (const EventCall& call : snapshot) call.Run(eventValue);
+    for (const EventCall& call : snapshot)
+        call.Run(eventValue);
 }
 
 bool ReadEventCalls(const Json& v, std::vector<EventCall>& out, LoadContext& ctx) {

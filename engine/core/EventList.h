@@ -22,8 +22,10 @@ class SceneObject;
 // How an event's value is written as the argument of a data-bound call; null when it has no data form.
 template <class T> struct EventValue {
     static Json ToJson(const T& value) {
-        if constexpr (std::is_constructible_v<Json, const T&>) return Json(value);
-        else return nullptr;
+        if constexpr (std::is_constructible_v<Json, const T&>)
+            return Json(value);
+        else
+            return nullptr;
     }
 };
 
@@ -31,7 +33,7 @@ template <class T> struct EventValue {
 struct EventCall {
     Handle<SceneObject> target;
     std::string operation;
-    Json argument;  // null: pass the event's value (or nothing)
+    Json argument; // null: pass the event's value (or nothing)
 
     // Runs the call with the given argument; false (logged) when the target is gone or the call fails.
     bool Run(const Json& eventValue) const;
@@ -58,7 +60,9 @@ public:
         listeners.Invoke(values...);
     }
     // Code listeners; the id removes one again.
-    int AddListener(std::function<void(const Args&...)> callback) { return listeners.Add(std::move(callback)); }
+    int AddListener(std::function<void(const Args&...)> callback) {
+        return listeners.Add(std::move(callback));
+    }
     void RemoveListener(int id) { listeners.Remove(id); }
 
     const std::vector<EventCall>& GetCalls() const { return calls.calls; }

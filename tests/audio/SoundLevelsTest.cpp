@@ -32,7 +32,8 @@ TEST(SoundMixerValue, IsAStraightLineFromMinus80To0AndNotClamped) {
     struct Case {
         float volume, db;
     } cases[] = {{1, 0}, {0.5f, -40}, {0, -80}, {0.75f, -20}, {1.25f, 20}, {-0.5f, -120}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(SoundSystem::processMixerValue(c.volume), c.db) << c.volume;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(SoundSystem::processMixerValue(c.volume), c.db) << c.volume;
 }
 
 TEST(AudioSettingJson, WritesTheSixFieldsInOrder) {
@@ -46,8 +47,8 @@ TEST(AudioSettingJson, WritesTheSixFieldsInOrder) {
 }
 
 TEST(AudioSettingJson, DamagedTextYieldsNothing) {
-    for (const char* text : {"", "not json", "[1,2]", "\"text\"", R"({"sfxVolume":"loud"})", R"({"musicEnabled":1})",
-                             R"({"sfxVolume":1.0,)"}) {
+    for (const char* text : {"", "not json", "[1,2]", "\"text\"", R"({"sfxVolume":"loud"})",
+                             R"({"musicEnabled":1})", R"({"sfxVolume":1.0,)"}) {
         std::string why;
         EXPECT_FALSE(AudioSetting::FromJson(text, &why)) << text;
         EXPECT_FALSE(why.empty()) << text;
@@ -73,8 +74,10 @@ TEST_F(SoundLevels, StatusChangesGoToTheirGroup) {
     struct Case {
         SoundType type;
         const char* parameter;
-    } cases[] = {{SoundType::MUSIC, SoundSystem::MUSIC_VOLUME}, {SoundType::SFX, SoundSystem::SFX_VOLUME},
-                 {SoundType::AMBIENCE, SoundSystem::AMB_VOLUME}, {SoundType(7), SoundSystem::SFX_VOLUME}};
+    } cases[] = {{SoundType::MUSIC, SoundSystem::MUSIC_VOLUME},
+                 {SoundType::SFX, SoundSystem::SFX_VOLUME},
+                 {SoundType::AMBIENCE, SoundSystem::AMB_VOLUME},
+                 {SoundType(7), SoundSystem::SFX_VOLUME}};
     for (const Case& c : cases) {
         sound->OnSoundStatusChanged(c.type, false);
         EXPECT_FLOAT_EQ(Level(c.parameter), -80) << int(c.type);
@@ -108,7 +111,8 @@ TEST_F(SoundLevels, TemporaryLevelsLeaveTheStoredVolumesAlone) {
     sound->LowerBGMVolume();
     EXPECT_FLOAT_EQ(Level(SoundSystem::MUSIC_VOLUME), -20);
     sound->ResumeBGMVolume();
-    EXPECT_FLOAT_EQ(Level(SoundSystem::MUSIC_VOLUME), 0) << "back to full even though the stored volume is 0.5";
+    EXPECT_FLOAT_EQ(Level(SoundSystem::MUSIC_VOLUME), 0)
+        << "back to full even though the stored volume is 0.5";
     sound->ReduceLoopTypeVolume();
     EXPECT_FLOAT_EQ(Level(SoundSystem::MUSIC_VOLUME), SoundSystem::processMixerValue(0.4f));
     EXPECT_FLOAT_EQ(Level(SoundSystem::AMB_VOLUME), SoundSystem::processMixerValue(0.4f));
@@ -133,7 +137,8 @@ TEST_F(SoundLevels, LoweringMusicNeverBringsBackMusicThatIsOff) {
 TEST_F(SoundLevels, AfterARestartWithEffectsOffEffectsAreSilentAndAmbienceWaitsForItsSwitch) {
     Start(R"({"sfxEnabled":false,"ambEnabled":false})");
     EXPECT_FLOAT_EQ(Level(SoundSystem::SFX_VOLUME), -80);
-    EXPECT_FLOAT_EQ(Level(SoundSystem::AMB_VOLUME), -6) << "the authored ambience level until its switch is applied";
+    EXPECT_FLOAT_EQ(Level(SoundSystem::AMB_VOLUME), -6)
+        << "the authored ambience level until its switch is applied";
     sound->OnEnableAmb(sound->IsAmbEnable());
     EXPECT_FLOAT_EQ(Level(SoundSystem::AMB_VOLUME), -80);
 }

@@ -40,7 +40,9 @@ TEST_F(SoundSystemPlay, EachTypePlaysOnItsOwnPlayerWithTheAskedLoop) {
         SoundType type;
         bool loop;
         const char* group;
-    } cases[] = {{SoundType::MUSIC, true, "Music"}, {SoundType::SFX, false, "SFX"}, {SoundType::AMBIENCE, true, "Ambience"}};
+    } cases[] = {{SoundType::MUSIC, true, "Music"},
+                 {SoundType::SFX, false, "SFX"},
+                 {SoundType::AMBIENCE, true, "Ambience"}};
     for (const Case& c : cases) {
         AudioSourceComponent* player = sound->Play(c.type, SoundIDs::SFX_ROLL, c.loop);
         ASSERT_NE(player, nullptr) << int(c.type);
@@ -71,7 +73,7 @@ TEST_F(SoundSystemPlay, OverlappingEffectsTakeTwoPlayersAndAFinishedOneIsReused)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    Step(20);  // both 0.25 s clips are over
+    Step(20); // both 0.25 s clips are over
     EXPECT_EQ(SoundSystem::PlaySFX(SoundIDs::SFX_COIN), first);
     EXPECT_EQ(sound->sfxPool.size(), 2u);
     // A steady trickle of effects never needs more players than overlap.
@@ -121,7 +123,8 @@ TEST_F(SoundSystemPlay, RandomEffectsDrawEveryIdOfTheRangeAndNoOther) {
     Engine::Random::InitState(1234);
     std::map<std::string, int> drawn;
     for (int i = 0; i < 400; ++i) {
-        AudioSourceComponent* player = SoundSystem::PlayRandomSFX(SoundIDs::SFX_JUMP_LAND_1, SoundIDs::SFX_JUMP_LAND_2);
+        AudioSourceComponent* player =
+            SoundSystem::PlayRandomSFX(SoundIDs::SFX_JUMP_LAND_1, SoundIDs::SFX_JUMP_LAND_2);
         ASSERT_NE(player, nullptr);
         ++drawn[player->GetClip()->Name()];
         Step(4);
@@ -130,7 +133,8 @@ TEST_F(SoundSystemPlay, RandomEffectsDrawEveryIdOfTheRangeAndNoOther) {
     EXPECT_GT(drawn["Sounds/clip27.wav"], 150);
     EXPECT_GT(drawn["Sounds/clip28.wav"], 150);
     sound->clips[6] = "Sounds/clip26.wav";
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(SoundSystem::PlayRandomSFX(6, 6)->GetClip()->Name(), "Sounds/clip26.wav");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(SoundSystem::PlayRandomSFX(6, 6)->GetClip()->Name(), "Sounds/clip26.wav");
 }
 
 TEST_F(SoundFixture, ATemplateWithoutAPlayerIsLoggedAndLeavesNothingBehind) {

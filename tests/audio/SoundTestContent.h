@@ -1,4 +1,5 @@
-// Content for sound tests: a runtime with the sound system's types, a mixer, silent clips and player templates.
+// Content for sound tests: a runtime with the sound system's types, a mixer, silent clips and player
+// templates.
 #pragma once
 
 #include "support/engine/RuntimeFixture.h"
@@ -52,10 +53,15 @@ protected:
         WriteContent("Sounds/long.wav", WavBytes(2.0));
         std::string list = R"({"clips": [)";
         for (int id = 0; id <= int(SoundIDs::SFX_ROLL); ++id)
-            list += std::string(id ? "," : "") + (id == int(SoundIDs::BGM) ? R"("Sounds/long.wav")" : R"("Sounds/short.wav")");
+            list += std::string(id ? "," : "") +
+                    (id == int(SoundIDs::BGM) ? R"("Sounds/long.wav")" : R"("Sounds/short.wav")");
         WriteContent("Sounds/clips.json", list + "]}");
-        WriteContent("Sounds/SFXPlayer.json", R"({"name": "SFXPlayer", "components": [{"type": "Engine.AudioSource", "output": "SFX"}]})");
-        WriteContent("Sounds/AmbPlayer.json", R"({"name": "AmbPlayer", "components": [{"type": "Engine.AudioSource", "output": "Ambience"}]})");
+        WriteContent(
+            "Sounds/SFXPlayer.json",
+            R"({"name": "SFXPlayer", "components": [{"type": "Engine.AudioSource", "output": "SFX"}]})");
+        WriteContent(
+            "Sounds/AmbPlayer.json",
+            R"({"name": "AmbPlayer", "components": [{"type": "Engine.AudioSource", "output": "Ambience"}]})");
         WriteContent("Sounds/Empty.json", R"({"name": "NotAPlayer"})");
     }
 
@@ -63,16 +69,19 @@ protected:
 
     // Loads a scene holding the sound system (extra fields go into its component) and runs its first frame.
     SoundSystem* LoadSoundSystem(const std::string& extraFields = "") {
-        WriteContent("Scenes/Sound.json", R"({"objects": [{"name": "Sound", "components": [{"type": "SoundSystem",
+        WriteContent("Scenes/Sound.json",
+                     R"({"objects": [{"name": "Sound", "components": [{"type": "SoundSystem",
             "MusicPlayer": "#music", "SFXPlayerPreb": "Sounds/SFXPlayer", "AmbPlayerPreb": "Sounds/AmbPlayer")" +
-                                              extraFields + R"(}],
+                         extraFields + R"(}],
             "children": [{"name": "Music", "id": "music", "components": [{"type": "Engine.AudioSource", "output": "Music"}]}]}]})");
         rt().LoadSceneNow("Sound");
         Step();
         return SoundSystem::Instance();
     }
 
-    float Level(const char* parameter) { return SoundSystem::Instance()->GetMixer().GetFloat(parameter).value_or(999); }
+    float Level(const char* parameter) {
+        return SoundSystem::Instance()->GetMixer().GetFloat(parameter).value_or(999);
+    }
 };
 
 } // namespace SoundTest

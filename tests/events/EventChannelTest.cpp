@@ -19,7 +19,9 @@ struct Recorder : Engine::Component {
     void Ping() { got.push_back("ping"); }
     void Flag(bool v) { got.push_back(v ? "true" : "false"); }
     void Text(std::string v) { got.push_back(v); }
-    void Area(std::vector<float> v) { got.push_back(std::to_string(int(v.at(2))) + "x" + std::to_string(int(v.at(3)))); }
+    void Area(std::vector<float> v) {
+        got.push_back(std::to_string(int(v.at(2))) + "x" + std::to_string(int(v.at(3))));
+    }
     static void Bind(Engine::ClassBuilder<Recorder>& b) {
         b.Method("Ping", &Recorder::Ping).Method("Flag", &Recorder::Flag).Method("Text", &Recorder::Text);
         b.Method("Area", &Recorder::Area);
@@ -37,7 +39,7 @@ protected:
     BoolEventListener* AddListener(const std::string& name) {
         SceneObject* obj = rt().CreateObject(name);
         auto* l = obj->AddComponent<BoolEventListener>();
-        l->SetEnabled(false);  // wire first, then switch on, as a scene file does
+        l->SetEnabled(false); // wire first, then switch on, as a scene file does
         l->Event = channel;
         l->Response.AddListener([this, name](const bool&) { order.push_back(name); });
         l->SetEnabled(true);

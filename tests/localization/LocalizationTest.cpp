@@ -22,12 +22,16 @@ class ScopedLang {
 public:
     explicit ScopedLang(const char* value) {
         if (const char* old = std::getenv("LANG")) saved = old;
-        if (value) setenv("LANG", value, 1);
-        else unsetenv("LANG");
+        if (value)
+            setenv("LANG", value, 1);
+        else
+            unsetenv("LANG");
     }
     ~ScopedLang() {
-        if (saved) setenv("LANG", saved->c_str(), 1);
-        else unsetenv("LANG");
+        if (saved)
+            setenv("LANG", saved->c_str(), 1);
+        else
+            unsetenv("LANG");
     }
 
 private:
@@ -84,12 +88,27 @@ TEST(SystemLanguage, LocalesMapToTheGamesLanguages) {
     struct Case {
         const char* locale;
         const char* code;
-    } cases[] = {{"ar_EG.UTF-8", "AR"}, {"zh_CN.UTF-8", "ZH"}, {"zh_TW", "ZH"}, {"zh_HK.Big5", "ZH"},
-                 {"fr_CA", "FR"},       {"de_DE@euro", "DE"}, {"ja_JP", "JA"},   {"ko_KR.EUC-KR", "KO"},
-                 {"pt_BR.UTF-8", "PT"}, {"ru", "RU"},         {"es_MX", "ES"},   {"vi_VN", "VI"},
-                 {"it_IT.UTF-8", "EN"}, {"en_GB", "EN"},      {"C", "EN"},       {"POSIX", "EN"},
-                 {"", "EN"},            {"FR_fr", "FR"},      {"arn_CL", "EN"}};
-    for (const Case& c : cases) EXPECT_EQ(LanguageCodeForLocale(c.locale), c.code) << c.locale;
+    } cases[] = {{"ar_EG.UTF-8", "AR"},
+                 {"zh_CN.UTF-8", "ZH"},
+                 {"zh_TW", "ZH"},
+                 {"zh_HK.Big5", "ZH"},
+                 {"fr_CA", "FR"},
+                 {"de_DE@euro", "DE"},
+                 {"ja_JP", "JA"},
+                 {"ko_KR.EUC-KR", "KO"},
+                 {"pt_BR.UTF-8", "PT"},
+                 {"ru", "RU"},
+                 {"es_MX", "ES"},
+                 {"vi_VN", "VI"},
+                 {"it_IT.UTF-8", "EN"},
+                 {"en_GB", "EN"},
+                 {"C", "EN"},
+                 {"POSIX", "EN"},
+                 {"", "EN"},
+                 {"FR_fr", "FR"},
+                 {"arn_CL", "EN"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageCodeForLocale(c.locale), c.code) << c.locale;
 }
 
 TEST(LanguageInfoSizes, EachSizeClassHasItsField) {
@@ -100,22 +119,29 @@ TEST(LanguageInfoSizes, EachSizeClassHasItsField) {
     } cases[] = {{FONT_SIZE::SUPER_LARGE, 105}, {FONT_SIZE::VERY_LARGE, 85}, {FONT_SIZE::LARGE, 70},
                  {FONT_SIZE::MEDIUM_LARGE, 60}, {FONT_SIZE::MEDIUM, 50},     {FONT_SIZE::MEDIUM_SMALL, 45},
                  {FONT_SIZE::SMALL, 40},        {FONT_SIZE::VERY_SMALL, 35}, {FONT_SIZE(42), 50}};
-    for (const Case& c : cases) EXPECT_EQ(info.GetSize(c.size), c.expected) << int(c.size);
+    for (const Case& c : cases)
+        EXPECT_EQ(info.GetSize(c.size), c.expected) << int(c.size);
 }
 
 TEST_F(LocalizationScene, TheLanguageComesFromTheStoredChoiceThenTheDeviceThenEnglish) {
     struct Case {
-        const char* stored;  // null: nothing stored
+        const char* stored; // null: nothing stored
         const char* lang;
         const char* expected;
-    } cases[] = {{"FR", "ja_JP.UTF-8", "FR"}, {nullptr, "fr_FR.UTF-8", "FR"}, {nullptr, "it_IT", "EN"},
-                 {nullptr, nullptr, "EN"},    {"", "fr_FR", "FR"}};
+    } cases[] = {{"FR", "ja_JP.UTF-8", "FR"},
+                 {nullptr, "fr_FR.UTF-8", "FR"},
+                 {nullptr, "it_IT", "EN"},
+                 {nullptr, nullptr, "EN"},
+                 {"", "fr_FR", "FR"}};
     for (const Case& c : cases) {
         ScopedLang lang(c.lang);
-        if (c.stored) rt().GetSettings().SetString(Localization::SAVE_LANG, c.stored);
-        else rt().GetSettings().DeleteKey(Localization::SAVE_LANG);
+        if (c.stored)
+            rt().GetSettings().SetString(Localization::SAVE_LANG, c.stored);
+        else
+            rt().GetSettings().DeleteKey(Localization::SAVE_LANG);
         Localization* l = Start();
-        EXPECT_EQ(l->CurrentLanguage(), c.expected) << (c.stored ? c.stored : "-") << " " << (c.lang ? c.lang : "-");
+        EXPECT_EQ(l->CurrentLanguage(), c.expected)
+            << (c.stored ? c.stored : "-") << " " << (c.lang ? c.lang : "-");
         EXPECT_EQ(Stored(), c.expected);
         rt().DestroyImmediate(&l->GetSceneObject());
     }
@@ -167,7 +193,8 @@ TEST_F(LocalizationScene, TheSameLanguageWithoutForceCallsBackAtOnceAndReadsNoth
 TEST_F(LocalizationScene, ASwitchCallsBackAndRaisesLanguageChangedAfterTheFrame) {
     Localization* l = Start();
     std::vector<std::string> seen;
-    EventListener::Instance()->SubscribeLanguageChanged([&] { seen.push_back("changed " + l->CurrentLanguage()); });
+    EventListener::Instance()->SubscribeLanguageChanged(
+        [&] { seen.push_back("changed " + l->CurrentLanguage()); });
     l->LoadLanguage("FR", false, [&] { seen.push_back("done"); });
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(Localization::GetTextWithID("UI_GET"), "Obtenir");
@@ -208,7 +235,8 @@ TEST_F(LocalizationScene, ArabicComesBackInLogicalOrderWithARightToLeftFlag) {
 }
 
 TEST_F(LocalizationScene, WithoutLanguageDataTheTablesStillLoad) {
-    WriteContent("Scenes/Bare.json", R"({"objects": [{"name": "L", "components": [{"type": "Localization"}]}]})");
+    WriteContent("Scenes/Bare.json",
+                 R"({"objects": [{"name": "L", "components": [{"type": "Localization"}]}]})");
     rt().LoadSceneNow("Bare");
     LogCapture log;
     ScopedLang lang("fr_FR");
@@ -232,8 +260,11 @@ TEST_F(LocalizationScene, PackagedLanguageDataCoversEveryLanguage) {
     auto data = packaged.GetResources().Load<LanguageData>("Data/Languages");
     ASSERT_NE(data, nullptr);
     std::vector<std::string> codes;
-    for (const LanguageInfo& info : data->infos) codes.push_back(info.Name);
-    EXPECT_EQ(codes, (std::vector<std::string>{"EN", "AR", "ZH", "FR", "DE", "JA", "KO", "PT", "RU", "ES", "VI"}));
-    for (const char* code : {"AR", "ZH", "JA", "KO", "RU"}) EXPECT_TRUE(data->GetLanguageInfo(code)->HasOwnFonts()) << code;
+    for (const LanguageInfo& info : data->infos)
+        codes.push_back(info.Name);
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{"EN", "AR", "ZH", "FR", "DE", "JA", "KO", "PT", "RU", "ES", "VI"}));
+    for (const char* code : {"AR", "ZH", "JA", "KO", "RU"})
+        EXPECT_TRUE(data->GetLanguageInfo(code)->HasOwnFonts()) << code;
     EXPECT_TRUE(data->GetLanguageInfo("AR")->rightToLeft);
 }

@@ -42,7 +42,8 @@ TEST(TextTable, TheFirstLineOfAnIdWins) {
 
 TEST(TextTable, BlankLinesAreSkippedAndCrLfFilesReadLikeLfFiles) {
     TextTableResult lf = ParseTextTable("A|one\n\n   \n\t\nB|two");
-    TextTableResult crlf = ParseTextTable("\xEF\xBB\xBF" "A|one\r\n\r\n   \r\nB|two\r\n");
+    TextTableResult crlf = ParseTextTable("\xEF\xBB\xBF"
+                                          "A|one\r\n\r\n   \r\nB|two\r\n");
     EXPECT_EQ(lf.table, crlf.table);
     EXPECT_EQ(lf.table.at("A"), "one");
     EXPECT_EQ(crlf.table.at("B"), "two");
@@ -80,6 +81,7 @@ TEST(TextTable, PackagedTablesReadWithoutErrors) {
     for (const char* code : {"AR", "ZH", "FR", "DE", "JA", "KO", "PT", "RU", "ES", "VI"}) {
         TextTableResult t = read(code);
         EXPECT_TRUE(t.errors.empty()) << code << ": " << (t.errors.empty() ? "" : t.errors[0]);
-        for (const auto& [id, text] : en.table) EXPECT_TRUE(t.table.count(id)) << code << " lacks " << id;
+        for (const auto& [id, text] : en.table)
+            EXPECT_TRUE(t.table.count(id)) << code << " lacks " << id;
     }
 }

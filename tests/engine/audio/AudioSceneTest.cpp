@@ -54,7 +54,8 @@ protected:
     AudioSystem& AddAudioSystem() { return *rt().AddSystem(std::make_unique<AudioSystem>(rt())); }
     AudioSourceComponent* LoadSource(const std::string& fields) {
         WriteContent("Scenes/Speaker.json", R"({"objects": [{"name": "Speaker", "components": [
-            {"type": "Engine.AudioSource", )" + fields + "}]}]}");
+            {"type": "Engine.AudioSource", )" + fields +
+                                                "}]}]}");
         rt().LoadSceneNow("Speaker");
         return rt().FindObjectOfType<AudioSourceComponent>();
     }
@@ -63,7 +64,8 @@ protected:
 } // namespace
 
 TEST_F(AudioScene, WithoutAnAudioSystemASourceKeepsItsSettingsAndPlaysNothing) {
-    AudioSourceComponent* speaker = LoadSource(R"("clip": "Sounds/half.wav", "playOnStart": true, "volume": 0.25)");
+    AudioSourceComponent* speaker =
+        LoadSource(R"("clip": "Sounds/half.wav", "playOnStart": true, "volume": 0.25)");
     ASSERT_NE(speaker, nullptr);
     Step();
     EXPECT_FALSE(speaker->Play());
@@ -117,7 +119,8 @@ TEST_F(AudioScene, ApplicationPauseHoldsEverySoundUntilResumed) {
     EXPECT_FLOAT_EQ(speaker->GetSource()->Time(), heldAt);
     rt().SetApplicationPaused(false);
     EXPECT_FALSE(audio.GetDevice().AllPaused());
-    EXPECT_TRUE(speaker->IsPlaying()) << "most of the clip must still be left after a second in the background";
+    EXPECT_TRUE(speaker->IsPlaying())
+        << "most of the clip must still be left after a second in the background";
 }
 
 TEST_F(AudioScene, SwitchingASourceOffStopsIt) {
@@ -165,5 +168,5 @@ TEST_F(AudioScene, SourcesOutlivingTheirSystemDoNotTouchTheDevice) {
     auto* speaker = obj->AddComponent<AudioSourceComponent>();
     speaker->SetClipPath("Sounds/half.wav");
     ASSERT_TRUE(speaker->Play());
-    standalone.reset();  // sanitizers catch a source stopping voices on a freed device
+    standalone.reset(); // sanitizers catch a source stopping voices on a freed device
 }
