@@ -1,13 +1,14 @@
 #include "game/GameTypes.h"
 
-#include "audio/SoundSystem.h"
+#include "audio/AudioTypes.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Registry.h"
 #include "game/Game.h"
 #include "game/GameBoot.h"
 #include "game/GameSystem.h"
 #include "game/demo/DemoLevel.h"
-#include "localization/Localization.h"
+#include "events/EventTypes.h"
+#include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
@@ -24,7 +25,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<HUDView>("HUDView");
     registry.RegisterComponent<HomeView>("HomeView");
     registry.RegisterComponent<SplashView>("SplashView");
-    registry.RegisterComponent<SoundSystem>("SoundSystem");
-    registry.RegisterComponent<Localization>("Localization");
+    RegisterAudioTypes(registry);
+    RegisterEventTypes(registry);
+    RegisterLocalizationTypes(registry);
     Demo::RegisterTypes(registry);
 }
