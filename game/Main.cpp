@@ -1,6 +1,7 @@
 // tall-order: the game's executable.
 #include "engine/app/Application.h"
 #include "engine/app/WindowDisplay.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     Engine::Runtime& runtime = app.GetRuntime();
     RegisterGameTypes(runtime.GetRegistry());
     runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
+    runtime.AddSystem(std::make_unique<Engine::AudioSystem>(runtime));
     if (!options.headless) {
         auto display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {

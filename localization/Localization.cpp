@@ -1,6 +1,7 @@
 #include "localization/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/File.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
@@ -20,11 +21,12 @@ constexpr const char* TAG = "[Localization] ";
 bool FontSetAvailable(Engine::Runtime& rt, const std::string& configPath, const std::string& set,
                       std::string& why) {
     auto file = rt.GetResources().ResolveFile(configPath, ".json");
-    std::string text;
-    if (!file || !Engine::ReadWholeFile(*file, text)) {
+    auto read = file ? Engine::ReadFile(*file) : Engine::Result<std::string>(Engine::Failure{"invalid path"});
+    if (!read) {
         why = "no font configuration '" + configPath + "'";
         return false;
     }
+    const std::string& text = read.Value();
     Engine::FontConfig config;
     if (!Engine::FontConfig::Parse(text, std::filesystem::path(*file).parent_path().string(), config, why))
         return false;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/data/File.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Settings.h"
@@ -46,12 +47,12 @@ ClipLoadResult DecodeContentClip(Resources& resources, const std::string& path) 
 AudioMixer LoadAudioMixer(Runtime& runtime, const std::string& path) {
     if (path.empty()) return AudioMixer();
     auto file = runtime.GetResources().ResolveFile(path, ".json");
-    std::string text;
-    if (!file || !ReadWholeFile(*file, text)) {
+    Result<std::string> read = file ? ReadFile(*file) : Result<std::string>(Failure{"invalid path"});
+    if (!read) {
         Log::Error("[Audio] No mixer description '", path, "'; only the master group exists");
         return AudioMixer();
     }
-    MixerLoadResult result = AudioMixer::FromJson(text);
+    MixerLoadResult result = AudioMixer::FromJson(read.Value());
     if (!result.mixer) {
         Log::Error("[Audio] Mixer '", path, "': ", result.error, "; only the master group exists");
         return AudioMixer();
