@@ -2,13 +2,17 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/TouchSurface.h"
+#include "engine/path/PathCurve.h"
 #include "engine/scene/SceneCamera.h"
+#include "engine/tween/Ease.h"
 
 namespace Engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<TouchSurface>("Engine.TouchSurface");
     registry.RegisterComponent<SceneCamera>("Engine.SceneCamera");
+    Easing::RegisterNames();
+    registry.RegisterComponent<PathCurve>("Engine.PathCurve");
 }
 
 } // namespace Engine
