@@ -1,5 +1,7 @@
 #include "engine/core/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/TouchSurface.h"
 #include "engine/path/PathCurve.h"
@@ -13,6 +15,9 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<SceneCamera>("Engine.SceneCamera");
     Easing::RegisterNames();
     registry.RegisterComponent<PathCurve>("Engine.PathCurve");
+    AnimatorController::RegisterNames();
+    registry.RegisterAsset<AnimatorController>("Engine.AnimatorController");
+    registry.RegisterComponent<Animator>("Engine.Animator");
 }
 
 } // namespace Engine
