@@ -1,6 +1,8 @@
 #include "engine/core/EngineTypes.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/ShotSequence.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/TouchSurface.h"
@@ -18,6 +20,11 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     AnimatorController::RegisterNames();
     registry.RegisterAsset<AnimatorController>("Engine.AnimatorController");
     registry.RegisterComponent<Animator>("Engine.Animator");
+    VirtualCamera::RegisterNames();
+    ShotSequence::RegisterNames();
+    registry.RegisterComponent<VirtualCamera>("Engine.VirtualCamera");
+    registry.RegisterComponent<CameraBrain>("Engine.CameraBrain");
+    registry.RegisterComponent<ShotSequence>("Engine.ShotSequence");
 }
 
 } // namespace Engine
