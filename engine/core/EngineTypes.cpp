@@ -6,6 +6,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/TouchSurface.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/path/PathCurve.h"
 #include "engine/scene/SceneCamera.h"
 #include "engine/tween/Ease.h"
@@ -25,6 +26,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<VirtualCamera>("Engine.VirtualCamera");
     registry.RegisterComponent<CameraBrain>("Engine.CameraBrain");
     registry.RegisterComponent<ShotSequence>("Engine.ShotSequence");
+    ParticleEmitter::RegisterNames();
+    registry.RegisterComponent<ParticleEmitter>("Engine.ParticleEmitter");
 }
 
 } // namespace Engine
