@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int LEAF_SEGMENTS = 4;
+constexpr int LEAF_SEGMENTS = 8;
 
 float KnotStep(Vector3 a, Vector3 b) {
     // Centripetal parameterisation: knot spacing is the square root of the chord length.
@@ -18,12 +18,10 @@ float KnotStep(Vector3 a, Vector3 b) {
 }
 
 float BoxDistanceSq(Vector3 p, Vector3 mn, Vector3 mx) {
-    float d = 0;
-    for (int i = 0; i < 3; ++i) {
-        float v = p[i] < mn[i] ? mn[i] - p[i] : (p[i] > mx[i] ? p[i] - mx[i] : 0);
-        d += v * v;
-    }
-    return d;
+    float dx = std::fmax(std::fmax(mn.x - p.x, p.x - mx.x), 0.0f);
+    float dy = std::fmax(std::fmax(mn.y - p.y, p.y - mx.y), 0.0f);
+    float dz = std::fmax(std::fmax(mn.z - p.z, p.z - mx.z), 0.0f);
+    return dx * dx + dy * dy + dz * dz;
 }
 
 } // namespace
@@ -172,12 +170,17 @@ PathHit PathCurve::GetClosestPoint(Vector3 p) {
     float best = INFINITY;
     int bestSeg = 0;
     float bestF = 0;
-    int stack[64];
+    struct Pending {
+        int node;
+        float d2;  // squared distance to its box
+    };
+    Pending stack[64];
     int top = 0;
-    stack[top++] = 0;
+    stack[top++] = {0, 0};
     while (top > 0) {
-        const Box& box = tree[stack[--top]];
-        if (BoxDistanceSq(p, box.min, box.max) >= best) continue;
+        Pending next = stack[--top];
+        if (next.d2 >= best) continue;
+        const Box& box = tree[next.node];
         if (box.left < 0) {
             for (int k = box.first; k < box.first + box.count; ++k) {
                 Vector3 a = world[k], ab = world[k + 1] - a;
@@ -195,9 +198,14 @@ PathHit PathCurve::GetClosestPoint(Vector3 p) {
         // Nearer child last, so it is searched first and prunes the other.
         const Box& l = tree[box.left];
         const Box& r = tree[box.right];
-        bool leftNearer = BoxDistanceSq(p, l.min, l.max) <= BoxDistanceSq(p, r.min, r.max);
-        stack[top++] = leftNearer ? box.right : box.left;
-        stack[top++] = leftNearer ? box.left : box.right;
+        float dl = BoxDistanceSq(p, l.min, l.max), dr = BoxDistanceSq(p, r.min, r.max);
+        if (dl <= dr) {
+            if (dr < best) stack[top++] = {box.right, dr};
+            if (dl < best) stack[top++] = {box.left, dl};
+        } else {
+            if (dl < best) stack[top++] = {box.left, dl};
+            if (dr < best) stack[top++] = {box.right, dr};
+        }
     }
     Vector3 a = world[bestSeg], b = world[bestSeg + 1];
     return {a + (b - a) * bestF, cumulative[bestSeg] + (cumulative[bestSeg + 1] - cumulative[bestSeg]) * bestF};

@@ -17,9 +17,8 @@ void Tween::SetTarget(const Object* target) {
 }
 
 bool Tween::TargetAlive() const {
-    if (!hasTarget) return true;
-    auto alive = life.lock();
-    return alive && *alive;
+    // The token dies with its object, so an expiry check is enough (and cheaper than locking it).
+    return !hasTarget || !life.expired();
 }
 
 Tween& Tween::Root() {
