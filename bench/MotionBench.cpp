@@ -32,14 +32,21 @@ void BM_TweenUpdateTransforms(benchmark::State& state) {
     for (int i = 0; i < TWEEN_COUNT; ++i) {
         Transform& t = rt->CreateObject("o")->GetTransform();
         switch (i % 3) {
-        case 0: Tweens::MoveLocal(t, {1, 2, 3}, 1.0f + float(i % 7)).SetLoops(-1, LoopType::YOYO); break;
-        case 1: Tweens::RotateLocal(t, {0, 90, 0}, 2.0f).SetLoops(-1, LoopType::YOYO).SetEase(Ease::IN_OUT_SINE); break;
-        default: Tweens::Scale(t, 2.0f, 0.5f).SetLoops(-1, LoopType::RESTART).SetEase(Ease::OUT_BACK); break;
+        case 0:
+            Tweens::MoveLocal(t, {1, 2, 3}, 1.0f + float(i % 7)).SetLoops(-1, LoopType::YOYO);
+            break;
+        case 1:
+            Tweens::RotateLocal(t, {0, 90, 0}, 2.0f).SetLoops(-1, LoopType::YOYO).SetEase(Ease::IN_OUT_SINE);
+            break;
+        default:
+            Tweens::Scale(t, 2.0f, 0.5f).SetLoops(-1, LoopType::RESTART).SetEase(Ease::OUT_BACK);
+            break;
         }
     }
     TweenSystem* system = TweenSystem::Get();
-    system->Advance(1.0f / 60, 1.0f / 60);  // every tween has begun
-    for (auto _ : state) system->Advance(1.0f / 60, 1.0f / 60);
+    system->Advance(1.0f / 60, 1.0f / 60); // every tween has begun
+    for (auto _ : state)
+        system->Advance(1.0f / 60, 1.0f / 60);
     state.counters["tweens"] = double(system->CountAlive());
 }
 BENCHMARK(BM_TweenUpdateTransforms)->Unit(benchmark::kMicrosecond);
@@ -54,7 +61,8 @@ void BM_TweenUpdateValues(benchmark::State& state) {
     }
     TweenSystem* system = TweenSystem::Get();
     system->Advance(1.0f / 60, 1.0f / 60);
-    for (auto _ : state) system->Advance(1.0f / 60, 1.0f / 60);
+    for (auto _ : state)
+        system->Advance(1.0f / 60, 1.0f / 60);
     benchmark::DoNotOptimize(values.data());
 }
 BENCHMARK(BM_TweenUpdateValues)->Unit(benchmark::kMicrosecond);
@@ -72,11 +80,13 @@ void BM_PathClosestPoint(benchmark::State& state) {
     std::vector<Vector3> queries;
     for (int i = 0; i < 1000; ++i) {
         Vector3 on = path->GetPointAtDistance(random.Range(0.0f, length));
-        queries.push_back(on + Vector3(random.Range(-3.0f, 3.0f), random.Range(-1.0f, 2.0f), random.Range(-3.0f, 3.0f)));
+        queries.push_back(
+            on + Vector3(random.Range(-3.0f, 3.0f), random.Range(-1.0f, 2.0f), random.Range(-3.0f, 3.0f)));
     }
     for (auto _ : state) {
         float sum = 0;
-        for (const Vector3& q : queries) sum += path->GetClosestPoint(q).distance;
+        for (const Vector3& q : queries)
+            sum += path->GetClosestPoint(q).distance;
         benchmark::DoNotOptimize(sum);
     }
     state.counters["vertices"] = double(path->GetVertexCount());

@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 const std::string NO_STATE;
-constexpr int MAX_PASSES_PER_FRAME = 1000;  // a near-zero length loop must not stall the frame
+constexpr int MAX_PASSES_PER_FRAME = 1000; // a near-zero length loop must not stall the frame
 } // namespace
 
 void Animator::OnStart() {
@@ -28,7 +28,8 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
     reported.clear();
     state = -1;
     if (!controller) return;
-    for (const auto& p : controller->parameters) values.push_back(p.initial);
+    for (const auto& p : controller->parameters)
+        values.push_back(p.initial);
     EnterState(controller->GetDefaultState());
 }
 
@@ -41,7 +42,8 @@ int Animator::Param(const std::string& name, bool wantsBool) const {
     if (!controller) return -1;
     int i = controller->FindParameter(name);
     const char* problem = nullptr;
-    if (i < 0) problem = "no parameter";
+    if (i < 0)
+        problem = "no parameter";
     else {
         auto type = controller->parameters[i].type;
         bool isBool = type == AnimatorParameterType::BOOL || type == AnimatorParameterType::TRIGGER;
@@ -49,7 +51,8 @@ int Animator::Param(const std::string& name, bool wantsBool) const {
     }
     if (!problem) return i;
     if (reported.insert(name).second)
-        Log::Error("Animator on '", GetName(), "' (", controller->Describe(), "): ", problem, " '", name, "'");
+        Log::Error("Animator on '", GetName(), "' (", controller->Describe(), "): ", problem, " '", name,
+                   "'");
     return -1;
 }
 
@@ -62,13 +65,19 @@ void Animator::SetInteger(const std::string& name, int v) {
 void Animator::SetBool(const std::string& name, bool v) {
     if (int i = Param(name, true); i >= 0) values[i] = v ? 1.0f : 0.0f;
 }
-void Animator::SetTrigger(const std::string& name) { SetBool(name, true); }
-void Animator::ResetTrigger(const std::string& name) { SetBool(name, false); }
+void Animator::SetTrigger(const std::string& name) {
+    SetBool(name, true);
+}
+void Animator::ResetTrigger(const std::string& name) {
+    SetBool(name, false);
+}
 float Animator::GetFloat(const std::string& name) const {
     int i = Param(name, false);
     return i >= 0 ? values[i] : 0.0f;
 }
-int Animator::GetInteger(const std::string& name) const { return int(std::lround(GetFloat(name))); }
+int Animator::GetInteger(const std::string& name) const {
+    return int(std::lround(GetFloat(name)));
+}
 bool Animator::GetBool(const std::string& name) const {
     int i = Param(name, true);
     return i >= 0 && values[i] != 0;
@@ -124,7 +133,8 @@ void Animator::RaiseEvent(const AnimationEventDef& e) {
     bool received = false;
     // Copy the list: an operation may add or remove components.
     std::vector<Handle<Component>> targets;
-    for (const auto& c : GetSceneObject().GetComponents()) targets.emplace_back(c.get());
+    for (const auto& c : GetSceneObject().GetComponents())
+        targets.emplace_back(c.get());
     for (auto& h : targets) {
         Component* c = h.Get();
         if (!c || c->IsDestroyPending()) continue;
@@ -193,19 +203,32 @@ bool Animator::TryTransition() {
             for (const auto& c : t.conditions) {
                 float v = values[c.parameter];
                 switch (c.mode) {
-                case AnimatorConditionMode::GREATER: holds = v > c.threshold; break;
-                case AnimatorConditionMode::LESS: holds = v < c.threshold; break;
-                case AnimatorConditionMode::EQUALS: holds = std::lround(v) == std::lround(c.threshold); break;
-                case AnimatorConditionMode::NOT_EQUAL: holds = std::lround(v) != std::lround(c.threshold); break;
+                case AnimatorConditionMode::GREATER:
+                    holds = v > c.threshold;
+                    break;
+                case AnimatorConditionMode::LESS:
+                    holds = v < c.threshold;
+                    break;
+                case AnimatorConditionMode::EQUALS:
+                    holds = std::lround(v) == std::lround(c.threshold);
+                    break;
+                case AnimatorConditionMode::NOT_EQUAL:
+                    holds = std::lround(v) != std::lround(c.threshold);
+                    break;
                 case AnimatorConditionMode::IS_TRUE:
-                case AnimatorConditionMode::TRIGGER: holds = v != 0; break;
-                case AnimatorConditionMode::IS_FALSE: holds = v == 0; break;
+                case AnimatorConditionMode::TRIGGER:
+                    holds = v != 0;
+                    break;
+                case AnimatorConditionMode::IS_FALSE:
+                    holds = v == 0;
+                    break;
                 }
                 if (!holds) break;
             }
             if (!holds) continue;
             for (const auto& c : t.conditions)
-                if (controller->parameters[c.parameter].type == AnimatorParameterType::TRIGGER) values[c.parameter] = 0;
+                if (controller->parameters[c.parameter].type == AnimatorParameterType::TRIGGER)
+                    values[c.parameter] = 0;
             EnterState(t.to);
             return true;
         }
@@ -227,9 +250,15 @@ void Animator::ApplyPose() {
         Transform& t = o->GetTransform();
         const PoseChannel& c = s.pose[i];
         switch (c.property) {
-        case PoseProperty::POSITION: t.SetLocalPosition(c.SampleVector(time)); break;
-        case PoseProperty::ROTATION: t.SetLocalRotation(c.SampleRotation(time)); break;
-        case PoseProperty::SCALE: t.SetLocalScale(c.SampleVector(time)); break;
+        case PoseProperty::POSITION:
+            t.SetLocalPosition(c.SampleVector(time));
+            break;
+        case PoseProperty::ROTATION:
+            t.SetLocalRotation(c.SampleRotation(time));
+            break;
+        case PoseProperty::SCALE:
+            t.SetLocalScale(c.SampleVector(time));
+            break;
         }
     }
 }

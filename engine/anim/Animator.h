@@ -21,7 +21,7 @@ namespace Engine {
 class Animator : public Component {
 public:
     std::shared_ptr<AnimatorController> controller;
-    float speed = 1;  // playback speed
+    float speed = 1; // playback speed
     bool applyPoses = true;
     bool posesWhenHeadless = false;
 
@@ -79,12 +79,12 @@ private:
     void ApplyPose();
     bool ShouldApplyPoses() const;
 
-    std::vector<float> values;  // per parameter; bools and triggers as 0 or 1
+    std::vector<float> values; // per parameter; bools and triggers as 0 or 1
     int state = -1;
-    float time = 0;  // seconds into the current pass
-    int passes = 0;  // completed passes of a looping state
-    uint64_t stateSerial = 0;  // bumped on each state entry, to notice changes made by events
-    std::vector<Handle<SceneObject>> poseTargets;  // per pose channel of the current state
+    float time = 0;           // seconds into the current pass
+    int passes = 0;           // completed passes of a looping state
+    uint64_t stateSerial = 0; // bumped on each state entry, to notice changes made by events
+    std::vector<Handle<SceneObject>> poseTargets; // per pose channel of the current state
     const AnimatorController* boundTo = nullptr;
     mutable std::set<std::string, std::less<>> reported;
 };

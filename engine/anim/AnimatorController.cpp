@@ -21,7 +21,8 @@ bool FindSegment(const std::vector<PoseKey>& keys, float t, size_t& i, float& f)
         f = 0;
         return true;
     }
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const PoseKey& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const PoseKey& k) { return v < k.time; });
     i = size_t(it - keys.begin()) - 1;
     float span = keys[i + 1].time - keys[i].time;
     f = span > 0 ? (t - keys[i].time) / span : 0;
@@ -57,7 +58,8 @@ int AnimatorController::FindParameter(std::string_view name) const {
 }
 
 std::string AnimatorController::Describe() const {
-    return GetPath().empty() ? std::string("animation controller") : "animation controller '" + GetPath() + "'";
+    return GetPath().empty() ? std::string("animation controller")
+                             : "animation controller '" + GetPath() + "'";
 }
 
 void AnimatorController::Resolve() {
@@ -77,13 +79,16 @@ void AnimatorController::Resolve() {
             s.length = 0;
         }
         for (auto& e : s.events)
-            if (e.function.empty()) Log::Error(Describe(), ": state '", s.name, "': an event names no function");
+            if (e.function.empty())
+                Log::Error(Describe(), ": state '", s.name, "': an event names no function");
         for (auto& c : s.pose)
-            std::stable_sort(c.keys.begin(), c.keys.end(), [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
+            std::stable_sort(c.keys.begin(), c.keys.end(),
+                             [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
     }
     defaultIndex = defaultState.empty() ? (states.empty() ? -1 : 0) : FindState(defaultState);
     if (defaultIndex < 0 && !states.empty()) {
-        Log::Error(Describe(), ": defaultState '", defaultState, "' is not a state; using '", states[0].name, "'");
+        Log::Error(Describe(), ": defaultState '", defaultState, "' is not a state; using '", states[0].name,
+                   "'");
         defaultIndex = 0;
     }
     for (size_t i = 0; i < transitions.size(); ++i) {
@@ -111,10 +116,12 @@ void AnimatorController::Resolve() {
             }
             AnimatorParameterType type = parameters[p].type;
             bool boolish = type == AnimatorParameterType::BOOL || type == AnimatorParameterType::TRIGGER;
-            bool wantsBool = c.mode == AnimatorConditionMode::IS_TRUE || c.mode == AnimatorConditionMode::IS_FALSE ||
+            bool wantsBool = c.mode == AnimatorConditionMode::IS_TRUE ||
+                             c.mode == AnimatorConditionMode::IS_FALSE ||
                              c.mode == AnimatorConditionMode::TRIGGER;
             if (boolish != wantsBool) {
-                Log::Error(where, ": condition on '", c.parameter, "' does not fit its type; transition dropped");
+                Log::Error(where, ": condition on '", c.parameter,
+                           "' does not fit its type; transition dropped");
                 ok = false;
                 break;
             }
@@ -143,8 +150,9 @@ void AnimatorController::RegisterNames() {
                                               {"TRUE", AnimatorConditionMode::IS_TRUE},
                                               {"FALSE", AnimatorConditionMode::IS_FALSE},
                                               {"TRIGGER", AnimatorConditionMode::TRIGGER}});
-    RegisterEnumNames<PoseProperty>(
-        {{"POSITION", PoseProperty::POSITION}, {"ROTATION", PoseProperty::ROTATION}, {"SCALE", PoseProperty::SCALE}});
+    RegisterEnumNames<PoseProperty>({{"POSITION", PoseProperty::POSITION},
+                                     {"ROTATION", PoseProperty::ROTATION},
+                                     {"SCALE", PoseProperty::SCALE}});
 }
 
 } // namespace Engine

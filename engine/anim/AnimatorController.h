@@ -8,8 +8,10 @@
 //                   "events": [ { "time": 0.5, "function": "SpawnShockwave" },
 //                               { "time": 0.8, "normalized": false, "function": "EndStomp" } ],
 //                   "pose": [ { "path": "Body", "property": "POSITION",
-//                               "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.4, "value": [0, -0.2, 0] } ] } ] } ],
-//     "transitions": [ { "from": "*", "to": "Stomp", "conditions": [ { "parameter": "MoveType", "mode": "EQUALS", "threshold": 5 } ] } ] }
+//                               "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.4, "value": [0,
+//                               -0.2, 0] } ] } ] } ],
+//     "transitions": [ { "from": "*", "to": "Stomp", "conditions": [ { "parameter": "MoveType", "mode":
+//     "EQUALS", "threshold": 5 } ] } ] }
 #pragma once
 
 #include "engine/core/Registry.h"
@@ -23,13 +25,13 @@ namespace Engine {
 
 enum class AnimatorParameterType : int32_t { FLOAT = 0, INT = 1, BOOL = 2, TRIGGER = 3 };
 enum class AnimatorConditionMode : int32_t {
-    GREATER = 0,    // number above the threshold
-    LESS = 1,       // number below the threshold
-    EQUALS = 2,     // integer equal to the threshold
-    NOT_EQUAL = 3,  // integer different from the threshold
-    IS_TRUE = 4,    // bool set ("TRUE" in files)
-    IS_FALSE = 5,   // bool clear ("FALSE" in files)
-    TRIGGER = 6,    // trigger pending; the transition consumes it
+    GREATER = 0,   // number above the threshold
+    LESS = 1,      // number below the threshold
+    EQUALS = 2,    // integer equal to the threshold
+    NOT_EQUAL = 3, // integer different from the threshold
+    IS_TRUE = 4,   // bool set ("TRUE" in files)
+    IS_FALSE = 5,  // bool clear ("FALSE" in files)
+    TRIGGER = 6,   // trigger pending; the transition consumes it
 };
 enum class PoseProperty : int32_t { POSITION = 0, ROTATION = 1, SCALE = 2 };
 
@@ -47,7 +49,7 @@ template <> struct FieldCodec<JsonValue> {
 struct AnimatorParameterDef {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::FLOAT;
-    float initial = 0;  // "default" in files; bools and triggers 0 or 1
+    float initial = 0; // "default" in files; bools and triggers 0 or 1
     static void Bind(ClassBuilder<AnimatorParameterDef>& b) {
         b.Field("name", &AnimatorParameterDef::name).Field("type", &AnimatorParameterDef::type);
         b.Field("default", &AnimatorParameterDef::initial);
@@ -57,7 +59,7 @@ struct AnimatorParameterDef {
 // Calls `function` on every component of the animated object that has that operation.
 struct AnimationEventDef {
     float time = 0;
-    bool normalized = true;  // time as a share of the state's length, else seconds
+    bool normalized = true; // time as a share of the state's length, else seconds
     std::string function;
     JsonValue argument;
     static void Bind(ClassBuilder<AnimationEventDef>& b) {
@@ -67,9 +69,11 @@ struct AnimationEventDef {
 };
 
 struct PoseKey {
-    float time = 0;  // seconds into the state
-    Vector3 value;   // position, Euler degrees or scale
-    static void Bind(ClassBuilder<PoseKey>& b) { b.Field("time", &PoseKey::time).Field("value", &PoseKey::value); }
+    float time = 0; // seconds into the state
+    Vector3 value;  // position, Euler degrees or scale
+    static void Bind(ClassBuilder<PoseKey>& b) {
+        b.Field("time", &PoseKey::time).Field("value", &PoseKey::value);
+    }
 };
 
 // One property of one child (a "/" path below the animated object; "" is the object itself) over time.
@@ -78,7 +82,9 @@ struct PoseChannel {
     PoseProperty property = PoseProperty::POSITION;
     std::vector<PoseKey> keys;
     static void Bind(ClassBuilder<PoseChannel>& b) {
-        b.Field("path", &PoseChannel::path).Field("property", &PoseChannel::property).Field("keys", &PoseChannel::keys);
+        b.Field("path", &PoseChannel::path)
+            .Field("property", &PoseChannel::property)
+            .Field("keys", &PoseChannel::keys);
     }
     // The value at a time, linear between keys (rotations turn the short way), held past the ends.
     Vector3 SampleVector(float t) const;
@@ -87,7 +93,7 @@ struct PoseChannel {
 
 struct AnimatorStateDef {
     std::string name;
-    float length = 1;  // seconds of one pass
+    float length = 1; // seconds of one pass
     bool loop = false;
     float speed = 1;
     std::vector<AnimationEventDef> events;
@@ -110,16 +116,17 @@ struct AnimatorConditionDef {
 };
 
 struct AnimatorTransitionDef {
-    std::string from;  // a state name, or "*" (or empty) for any state
+    std::string from; // a state name, or "*" (or empty) for any state
     std::string to;
     std::vector<AnimatorConditionDef> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;  // normalised time of the source state, passes counted
-    bool canTransitionToSelf = false;  // any-state transitions only
+    float exitTime = 1;               // normalised time of the source state, passes counted
+    bool canTransitionToSelf = false; // any-state transitions only
     static void Bind(ClassBuilder<AnimatorTransitionDef>& b) {
         b.Field("from", &AnimatorTransitionDef::from).Field("to", &AnimatorTransitionDef::to);
         b.Field("conditions", &AnimatorTransitionDef::conditions);
-        b.Field("hasExitTime", &AnimatorTransitionDef::hasExitTime).Field("exitTime", &AnimatorTransitionDef::exitTime);
+        b.Field("hasExitTime", &AnimatorTransitionDef::hasExitTime)
+            .Field("exitTime", &AnimatorTransitionDef::exitTime);
         b.Field("canTransitionToSelf", &AnimatorTransitionDef::canTransitionToSelf);
     }
 };
@@ -138,7 +145,7 @@ public:
         float threshold;
     };
     struct Transition {
-        int from;  // -1: any state
+        int from; // -1: any state
         int to;
         std::vector<Condition> conditions;
         bool hasExitTime;
@@ -157,7 +164,8 @@ public:
     void OnLoaded() override { Resolve(); }
 
     static void Bind(ClassBuilder<AnimatorController>& b) {
-        b.Field("defaultState", &AnimatorController::defaultState).Field("parameters", &AnimatorController::parameters);
+        b.Field("defaultState", &AnimatorController::defaultState)
+            .Field("parameters", &AnimatorController::parameters);
         b.Field("states", &AnimatorController::states).Field("transitions", &AnimatorController::transitions);
     }
     // Enum names for the files.

@@ -32,7 +32,9 @@ VirtualCamera* CameraBrain::ChooseCamera() const {
     return best;
 }
 
-void CameraBrain::LateUpdate() { Step(ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void CameraBrain::LateUpdate() {
+    Step(ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 void CameraBrain::Step(float dt) {
     VirtualCamera* next = ChooseCamera();
@@ -61,7 +63,8 @@ void CameraBrain::Step(float dt) {
         blendElapsed += dt;
         if (blendElapsed >= blendTime - 1e-5f) blending = false;
     }
-    Show(blending ? CameraPose::Lerp(from, target, Easing::Evaluate(blendEase, blendElapsed / blendTime)) : target);
+    Show(blending ? CameraPose::Lerp(from, target, Easing::Evaluate(blendEase, blendElapsed / blendTime))
+                  : target);
 }
 
 void CameraBrain::Show(const CameraPose& pose) {

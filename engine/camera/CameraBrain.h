@@ -15,7 +15,7 @@ namespace Engine {
 struct CameraBlendDef {
     std::string from = "*";
     std::string to = "*";
-    float time = 1;  // 0 cuts
+    float time = 1; // 0 cuts
     Ease ease = Ease::IN_OUT_QUAD;
     static void Bind(ClassBuilder<CameraBlendDef>& b) {
         b.Field("from", &CameraBlendDef::from).Field("to", &CameraBlendDef::to);
@@ -29,7 +29,7 @@ class CameraBrain : public Component {
 public:
     float defaultBlendTime = 2;
     Ease defaultBlendEase = Ease::IN_OUT_QUAD;
-    std::vector<CameraBlendDef> blends;  // the most specific match wins: both names, then one, then none
+    std::vector<CameraBlendDef> blends; // the most specific match wins: both names, then one, then none
     bool ignoreTimeScale = false;
 
     // Raised when the live camera changes: (previous or null, new).

@@ -33,9 +33,13 @@ void ShotSequence::Play() {
     Apply(*cam);
 }
 
-void ShotSequence::Stop() { playing = false; }
+void ShotSequence::Stop() {
+    playing = false;
+}
 
-void ShotSequence::Update() { Step(ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ShotSequence::Update() {
+    Step(ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 CameraPose ShotSequence::ShotPose(const CameraShot& shot, const CameraPose& fallback) const {
     if (shot.mode == ShotMode::CAMERA) {

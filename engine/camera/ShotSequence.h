@@ -11,25 +11,28 @@
 namespace Engine {
 
 enum class ShotMode : int32_t {
-    POSE = 0,    // position, rotation and field of view below
-    CAMERA = 1,  // the view of `camera`
+    POSE = 0,   // position, rotation and field of view below
+    CAMERA = 1, // the view of `camera`
 };
 
 struct CameraShot {
     float duration = 1;
     ShotMode mode = ShotMode::POSE;
-    Handle<SceneObject> target;   // with relativeToTarget, position and rotation are in its space
+    Handle<SceneObject> target; // with relativeToTarget, position and rotation are in its space
     bool relativeToTarget = true;
-    bool lookAtTarget = false;    // aim at the target instead of using `rotation`
+    bool lookAtTarget = false; // aim at the target instead of using `rotation`
     Vector3 position;
-    Vector3 rotation;             // Euler degrees
+    Vector3 rotation; // Euler degrees
     float fieldOfView = 60;
-    Handle<VirtualCamera> camera;  // CAMERA shots
-    float blendIn = 0;             // seconds from the previous view; 0 cuts
+    Handle<VirtualCamera> camera; // CAMERA shots
+    float blendIn = 0;            // seconds from the previous view; 0 cuts
     Ease blendEase = Ease::IN_OUT_QUAD;
     static void Bind(ClassBuilder<CameraShot>& b) {
-        b.Field("duration", &CameraShot::duration).Field("mode", &CameraShot::mode).Field("target", &CameraShot::target);
-        b.Field("relativeToTarget", &CameraShot::relativeToTarget).Field("lookAtTarget", &CameraShot::lookAtTarget);
+        b.Field("duration", &CameraShot::duration)
+            .Field("mode", &CameraShot::mode)
+            .Field("target", &CameraShot::target);
+        b.Field("relativeToTarget", &CameraShot::relativeToTarget)
+            .Field("lookAtTarget", &CameraShot::lookAtTarget);
         b.Field("position", &CameraShot::position).Field("rotation", &CameraShot::rotation);
         b.Field("fieldOfView", &CameraShot::fieldOfView).Field("camera", &CameraShot::camera);
         b.Field("blendIn", &CameraShot::blendIn).Field("blendEase", &CameraShot::blendEase);
@@ -62,7 +65,8 @@ public:
 
     static void Bind(ClassBuilder<ShotSequence>& b) {
         b.Field("shots", &ShotSequence::shots).Field("camera", &ShotSequence::camera);
-        b.Field("playOnStart", &ShotSequence::playOnStart).Field("ignoreTimeScale", &ShotSequence::ignoreTimeScale);
+        b.Field("playOnStart", &ShotSequence::playOnStart)
+            .Field("ignoreTimeScale", &ShotSequence::ignoreTimeScale);
         b.Method("Play", &ShotSequence::Play).Method("Stop", &ShotSequence::Stop);
     }
     static void RegisterNames();
@@ -75,7 +79,7 @@ private:
     bool playing = false;
     int index = 0;
     float elapsed = 0;
-    CameraPose start;  // the view when the current shot began
+    CameraPose start; // the view when the current shot began
 };
 
 } // namespace Engine

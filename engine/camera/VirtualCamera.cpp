@@ -15,15 +15,20 @@ std::vector<VirtualCamera*>& Enabled() {
 uint64_t nextActivation = 1;
 
 // Share of a gap to close this frame so that 99% of it closes in `seconds` (ln 100 = 4.605).
-float DampShare(float seconds, float dt) { return seconds > 0 ? 1 - std::exp(-4.60517f * dt / seconds) : 1; }
+float DampShare(float seconds, float dt) {
+    return seconds > 0 ? 1 - std::exp(-4.60517f * dt / seconds) : 1;
+}
 } // namespace
 
 CameraPose CameraPose::Lerp(const CameraPose& a, const CameraPose& b, float k) {
-    return {Vector3::LerpUnclamped(a.position, b.position, k), Quaternion::SlerpUnclamped(a.rotation, b.rotation, k),
+    return {Vector3::LerpUnclamped(a.position, b.position, k),
+            Quaternion::SlerpUnclamped(a.rotation, b.rotation, k),
             Mathf::LerpUnclamped(a.fieldOfView, b.fieldOfView, k)};
 }
 
-const std::vector<VirtualCamera*>& VirtualCamera::GetEnabled() { return Enabled(); }
+const std::vector<VirtualCamera*>& VirtualCamera::GetEnabled() {
+    return Enabled();
+}
 
 void VirtualCamera::OnEnable() {
     activation = nextActivation++;
@@ -31,11 +36,17 @@ void VirtualCamera::OnEnable() {
     Enabled().push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(Enabled(), this); }
+void VirtualCamera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
-VirtualCamera::~VirtualCamera() { std::erase(Enabled(), this); }
+VirtualCamera::~VirtualCamera() {
+    std::erase(Enabled(), this);
+}
 
-void VirtualCamera::Prioritize() { activation = nextActivation++; }
+void VirtualCamera::Prioritize() {
+    activation = nextActivation++;
+}
 
 void VirtualCamera::UpdatePose(float dt) {
     Transform& self = GetTransform();
@@ -50,7 +61,8 @@ void VirtualCamera::UpdatePose(float dt) {
         Quaternion frame = offsetSpace == FollowSpace::TARGET ? t.GetRotation() : Quaternion::Identity();
         Vector3 desired = t.GetPosition() + frame * followOffset;
         Vector3 gap = Quaternion::Inverse(frame) * (desired - position);
-        for (int i = 0; i < 3; ++i) gap[i] *= snap ? 1 : DampShare(damping[i], dt);
+        for (int i = 0; i < 3; ++i)
+            gap[i] *= snap ? 1 : DampShare(damping[i], dt);
         position += frame * gap;
     }
     if (l) {

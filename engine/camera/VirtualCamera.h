@@ -10,8 +10,8 @@
 namespace Engine {
 
 enum class FollowSpace : int32_t {
-    TARGET = 0,  // the offset turns with the follow target
-    WORLD = 1,   // the offset is along the world axes
+    TARGET = 0, // the offset turns with the follow target
+    WORLD = 1,  // the offset is along the world axes
 };
 
 // Where a camera is and what its lens is set to.
@@ -32,7 +32,7 @@ public:
     Handle<SceneObject> lookAt;
     Vector3 followOffset{0, 0, 0};
     FollowSpace offsetSpace = FollowSpace::TARGET;
-    Vector3 damping{0, 0, 0};  // per axis of the offset space
+    Vector3 damping{0, 0, 0}; // per axis of the offset space
     float lookAtDamping = 0;
     float fieldOfView = 60;
 
@@ -60,7 +60,8 @@ public:
         b.Field("priority", &VirtualCamera::priority).Field("follow", &VirtualCamera::follow);
         b.Field("lookAt", &VirtualCamera::lookAt).Field("followOffset", &VirtualCamera::followOffset);
         b.Field("offsetSpace", &VirtualCamera::offsetSpace).Field("damping", &VirtualCamera::damping);
-        b.Field("lookAtDamping", &VirtualCamera::lookAtDamping).Field("fieldOfView", &VirtualCamera::fieldOfView);
+        b.Field("lookAtDamping", &VirtualCamera::lookAtDamping)
+            .Field("fieldOfView", &VirtualCamera::fieldOfView);
         b.Method("Prioritize", &VirtualCamera::Prioritize).Method("SetPriority", &VirtualCamera::SetPriority);
     }
     static void RegisterNames();

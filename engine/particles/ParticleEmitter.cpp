@@ -23,7 +23,8 @@ void ParticleEmitter::Play() {
     playTime = 0;
     rateCarry = 0;
     nextBurst = 0;
-    std::stable_sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::stable_sort(bursts.begin(), bursts.end(),
+                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     // Bursts at time 0 come out at once, so an effect spawned this frame shows this frame.
     Simulate(0);
 }
@@ -75,7 +76,8 @@ void ParticleEmitter::Simulate(float dt) {
     bool full = Simulating();
     // Age and move what is there, then emit, so new particles start at the emitter.
     Vector3 g = gravity;
-    if (simulationSpace == SimulationSpace::LOCAL) g = Quaternion::Inverse(GetTransform().GetRotation()) * gravity;
+    if (simulationSpace == SimulationSpace::LOCAL)
+        g = Quaternion::Inverse(GetTransform().GetRotation()) * gravity;
     for (Particle& p : particles) {
         p.age += dt;
         if (!full) continue;
@@ -139,7 +141,8 @@ ParticleEmitter* ParticleEmitter::Spawn(const TemplateResource& effect, Vector3 
 }
 
 void ParticleEmitter::RegisterNames() {
-    RegisterEnumNames<SimulationSpace>({{"WORLD", SimulationSpace::WORLD}, {"LOCAL", SimulationSpace::LOCAL}});
+    RegisterEnumNames<SimulationSpace>(
+        {{"WORLD", SimulationSpace::WORLD}, {"LOCAL", SimulationSpace::LOCAL}});
 }
 
 } // namespace Engine

@@ -13,12 +13,12 @@ namespace Engine {
 class TemplateResource;
 
 enum class SimulationSpace : int32_t {
-    WORLD = 0,  // particles stay where they were emitted when the emitter moves
-    LOCAL = 1,  // particles move with the emitter; positions are in its space
+    WORLD = 0, // particles stay where they were emitted when the emitter moves
+    LOCAL = 1, // particles move with the emitter; positions are in its space
 };
 
 struct Particle {
-    Vector3 position;  // world or emitter space, by the emitter's simulation space
+    Vector3 position; // world or emitter space, by the emitter's simulation space
     Vector3 velocity;
     float size = 1;
     Color color;
@@ -27,9 +27,11 @@ struct Particle {
 };
 
 struct ParticleBurst {
-    float time = 0;  // seconds after Play
+    float time = 0; // seconds after Play
     int count = 10;
-    static void Bind(ClassBuilder<ParticleBurst>& b) { b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
+    static void Bind(ClassBuilder<ParticleBurst>& b) {
+        b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    }
 };
 
 // Emission runs for `duration` seconds after Play (again and again when looping). Particles start at the
@@ -41,20 +43,20 @@ public:
     bool playOnStart = true;
     bool looping = false;
     float duration = 1;
-    float rate = 0;  // particles per second while emitting
+    float rate = 0; // particles per second while emitting
     std::vector<ParticleBurst> bursts;
-    Vector2 lifetime{1, 1};    // min, max seconds
-    Vector2 startSpeed{1, 1};  // min, max units per second
+    Vector2 lifetime{1, 1};   // min, max seconds
+    Vector2 startSpeed{1, 1}; // min, max units per second
     float startSize = 0.2f, endSize = 0.2f;
     Color startColor = Color::White(), endColor = Color::White();
     Vector3 gravity{0, 0, 0};
-    float spreadAngle = 25;  // half angle of the emission cone, degrees
+    float spreadAngle = 25; // half angle of the emission cone, degrees
     SimulationSpace simulationSpace = SimulationSpace::WORLD;
     int maxParticles = 1000;
-    bool destroyWhenDone = false;  // destroy the object once stopped and every particle is gone
+    bool destroyWhenDone = false; // destroy the object once stopped and every particle is gone
     bool useUnscaledTime = false;
     bool simulateWhenHeadless = false;
-    uint32_t seed = 0;  // 0: from the shared generator at start
+    uint32_t seed = 0; // 0: from the shared generator at start
 
     // Starts (or restarts) emission from time 0.
     void Play();
@@ -84,10 +86,13 @@ public:
         b.Field("startSpeed", &ParticleEmitter::startSpeed).Field("startSize", &ParticleEmitter::startSize);
         b.Field("endSize", &ParticleEmitter::endSize).Field("startColor", &ParticleEmitter::startColor);
         b.Field("endColor", &ParticleEmitter::endColor).Field("gravity", &ParticleEmitter::gravity);
-        b.Field("spreadAngle", &ParticleEmitter::spreadAngle).Field("simulationSpace", &ParticleEmitter::simulationSpace);
-        b.Field("maxParticles", &ParticleEmitter::maxParticles).Field("destroyWhenDone", &ParticleEmitter::destroyWhenDone);
+        b.Field("spreadAngle", &ParticleEmitter::spreadAngle)
+            .Field("simulationSpace", &ParticleEmitter::simulationSpace);
+        b.Field("maxParticles", &ParticleEmitter::maxParticles)
+            .Field("destroyWhenDone", &ParticleEmitter::destroyWhenDone);
         b.Field("useUnscaledTime", &ParticleEmitter::useUnscaledTime);
-        b.Field("simulateWhenHeadless", &ParticleEmitter::simulateWhenHeadless).Field("seed", &ParticleEmitter::seed);
+        b.Field("simulateWhenHeadless", &ParticleEmitter::simulateWhenHeadless)
+            .Field("seed", &ParticleEmitter::seed);
         b.Method("Play", &ParticleEmitter::Play).Method("Stop", &ParticleEmitter::Stop);
     }
     static void RegisterNames();
@@ -100,8 +105,8 @@ private:
     Random::State random{1};
     bool seeded = false;
     bool emitting = false;
-    float playTime = 0;   // seconds into the current emission cycle
-    float rateCarry = 0;  // fractional particles owed by the rate
+    float playTime = 0;  // seconds into the current emission cycle
+    float rateCarry = 0; // fractional particles owed by the rate
     int nextBurst = 0;
 };
 

@@ -147,7 +147,8 @@ Vector3 PathCurve::GetDirectionAtDistance(float distance) {
     float h = (params[s + 1] - params[s]) * 0.25f;
     float spans = float(points.size() - 1);
     float a = std::max(0.0f, u - h), b = std::min(spans, u + h);
-    Vector3 d = GetTransform().TransformPoint(EvaluateLocal(b)) - GetTransform().TransformPoint(EvaluateLocal(a));
+    Vector3 d =
+        GetTransform().TransformPoint(EvaluateLocal(b)) - GetTransform().TransformPoint(EvaluateLocal(a));
     if (d.SqrMagnitude() < 1e-12f) d = world[s + 1] - world[s];
     return d.Normalized();
 }
@@ -172,7 +173,7 @@ PathHit PathCurve::GetClosestPoint(Vector3 p) {
     float bestF = 0;
     struct Pending {
         int node;
-        float d2;  // squared distance to its box
+        float d2; // squared distance to its box
     };
     Pending stack[64];
     int top = 0;
@@ -208,7 +209,8 @@ PathHit PathCurve::GetClosestPoint(Vector3 p) {
         }
     }
     Vector3 a = world[bestSeg], b = world[bestSeg + 1];
-    return {a + (b - a) * bestF, cumulative[bestSeg] + (cumulative[bestSeg + 1] - cumulative[bestSeg]) * bestF};
+    return {a + (b - a) * bestF,
+            cumulative[bestSeg] + (cumulative[bestSeg + 1] - cumulative[bestSeg]) * bestF};
 }
 
 } // namespace Engine

@@ -11,8 +11,8 @@ namespace Engine {
 
 // Where a world position comes closest to a path.
 struct PathHit {
-    Vector3 point;         // on the path, world space
-    float distance = 0;    // along the path from its start
+    Vector3 point;      // on the path, world space
+    float distance = 0; // along the path from its start
 };
 
 // A centripetal Catmull-Rom curve through `points` (so it never loops or cusps between close points),
@@ -27,8 +27,8 @@ struct PathHit {
 // horizontal right.
 class PathCurve : public Component {
 public:
-    std::vector<Vector3> points;  // control points, local space; two or more make a path
-    int samplesPerSpan = 16;       // polyline samples between two control points
+    std::vector<Vector3> points; // control points, local space; two or more make a path
+    int samplesPerSpan = 16;     // polyline samples between two control points
 
     // Length and vertices (the sampled polyline, world space)
     float GetLength();
@@ -45,7 +45,9 @@ public:
     // The nearest point of the path to a world position, and its distance along the path.
     PathHit GetClosestPoint(Vector3 worldPosition);
     Vector3 GetClosestPointOnPath(Vector3 worldPosition) { return GetClosestPoint(worldPosition).point; }
-    float GetClosestDistanceAlongPath(Vector3 worldPosition) { return GetClosestPoint(worldPosition).distance; }
+    float GetClosestDistanceAlongPath(Vector3 worldPosition) {
+        return GetClosestPoint(worldPosition).distance;
+    }
 
     // Rebuilds the tables; call after changing `points` or `samplesPerSpan`.
     void MarkChanged() { built = false; }
@@ -57,18 +59,18 @@ public:
 private:
     struct Box {
         Vector3 min, max;
-        int first, count;  // segments [first, first + count)
+        int first, count; // segments [first, first + count)
         int left = -1, right = -1;
     };
     void EnsureBuilt();
-    Vector3 EvaluateLocal(float u) const;  // u in [0, spans]
+    Vector3 EvaluateLocal(float u) const; // u in [0, spans]
     int BuildTree(int first, int count);
     // Segment index and fraction for a distance along the path.
     void Locate(float distance, int& segment, float& f);
 
-    std::vector<Vector3> world;     // sampled polyline
-    std::vector<float> params;      // curve parameter of each sample
-    std::vector<float> cumulative;  // arc length up to each sample
+    std::vector<Vector3> world;    // sampled polyline
+    std::vector<float> params;     // curve parameter of each sample
+    std::vector<float> cumulative; // arc length up to each sample
     std::vector<Box> tree;
     bool built = false;
     uint64_t builtVersion = ~0ull;

@@ -28,11 +28,16 @@ float Evaluate(Ease ease, float t, Ease fallback) {
     constexpr float PI = Mathf::PI;
     switch (ease) {
     case Ease::DEFAULT:
-    case Ease::LINEAR: return t;
-    case Ease::IN_QUAD: return t * t;
-    case Ease::OUT_QUAD: return -t * (t - 2);
-    case Ease::IN_OUT_QUAD: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-    case Ease::IN_CUBIC: return t * t * t;
+    case Ease::LINEAR:
+        return t;
+    case Ease::IN_QUAD:
+        return t * t;
+    case Ease::OUT_QUAD:
+        return -t * (t - 2);
+    case Ease::IN_OUT_QUAD:
+        return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+    case Ease::IN_CUBIC:
+        return t * t * t;
     case Ease::OUT_CUBIC: {
         float u = t - 1;
         return u * u * u + 1;
@@ -42,15 +47,21 @@ float Evaluate(Ease ease, float t, Ease fallback) {
         float u = 2 - 2 * t;
         return 1 - u * u * u / 2;
     }
-    case Ease::IN_SINE: return 1 - std::cos(t * PI / 2);
-    case Ease::OUT_SINE: return std::sin(t * PI / 2);
-    case Ease::IN_OUT_SINE: return -(std::cos(PI * t) - 1) / 2;
-    case Ease::IN_EXPO: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-    case Ease::OUT_EXPO: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::IN_SINE:
+        return 1 - std::cos(t * PI / 2);
+    case Ease::OUT_SINE:
+        return std::sin(t * PI / 2);
+    case Ease::IN_OUT_SINE:
+        return -(std::cos(PI * t) - 1) / 2;
+    case Ease::IN_EXPO:
+        return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+    case Ease::OUT_EXPO:
+        return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
     case Ease::IN_OUT_EXPO:
         if (t == 0 || t == 1) return t;
         return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::OUT_BOUNCE: return OutBounce(t);
+    case Ease::OUT_BOUNCE:
+        return OutBounce(t);
     case Ease::OUT_BACK: {
         constexpr float c1 = BACK_OVERSHOOT, c3 = c1 + 1;
         float u = t - 1;

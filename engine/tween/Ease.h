@@ -6,7 +6,7 @@
 namespace Engine {
 
 enum class Ease : int32_t {
-    DEFAULT = 0,  // whatever the caller's default is (tweens: OUT_QUAD)
+    DEFAULT = 0, // whatever the caller's default is (tweens: OUT_QUAD)
     LINEAR = 1,
     IN_QUAD = 2,
     OUT_QUAD = 3,

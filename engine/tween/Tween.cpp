@@ -23,7 +23,8 @@ bool Tween::TargetAlive() const {
 
 Tween& Tween::Root() {
     Tween* t = this;
-    while (t->parent) t = t->parent;
+    while (t->parent)
+        t = t->parent;
     return *t;
 }
 
@@ -79,9 +80,15 @@ bool Sequence::Place(float at, const std::shared_ptr<Tween>& t) {
     return true;
 }
 
-bool Sequence::Append(const std::shared_ptr<Tween>& t) { return Place(length, t); }
-bool Sequence::Join(const std::shared_ptr<Tween>& t) { return Place(lastStart, t); }
-bool Sequence::Insert(float at, const std::shared_ptr<Tween>& t) { return Place(std::max(0.0f, at), t); }
+bool Sequence::Append(const std::shared_ptr<Tween>& t) {
+    return Place(length, t);
+}
+bool Sequence::Join(const std::shared_ptr<Tween>& t) {
+    return Place(lastStart, t);
+}
+bool Sequence::Insert(float at, const std::shared_ptr<Tween>& t) {
+    return Place(std::max(0.0f, at), t);
+}
 
 void Sequence::InsertCallback(float at, std::function<void()> fn) {
     at = std::max(0.0f, at);
@@ -90,7 +97,8 @@ void Sequence::InsertCallback(float at, std::function<void()> fn) {
 }
 
 void Sequence::ForEachLeaf(const std::function<void(Tween&)>& fn) {
-    for (auto& item : items) item.tween->ForEachLeaf(fn);
+    for (auto& item : items)
+        item.tween->ForEachLeaf(fn);
 }
 
 bool Sequence::Contains(uint64_t id) {
@@ -99,12 +107,14 @@ bool Sequence::Contains(uint64_t id) {
     return found;
 }
 
-void Sequence::LoopStarted(int /*loop*/) { callCursor = -1; }
+void Sequence::LoopStarted(int /*loop*/) {
+    callCursor = -1;
+}
 
 void Sequence::Render(float localTime, int loop) {
     bool backwards = loopType == LoopType::YOYO && (loop % 2) == 1;
     float t = backwards ? length - localTime : localTime;
-    std::vector<std::function<void()>> due;  // run after the children moved, in timeline order
+    std::vector<std::function<void()>> due; // run after the children moved, in timeline order
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         Tween& child = *item.tween;
@@ -135,8 +145,10 @@ void Sequence::Render(float localTime, int loop) {
         std::vector<const Call*> crossed;
         for (const Call& c : calls)
             if (c.at > callCursor && c.at <= t) crossed.push_back(&c);
-        std::stable_sort(crossed.begin(), crossed.end(), [](const Call* a, const Call* b) { return a->at < b->at; });
-        for (const Call* c : crossed) due.push_back(c->fn);
+        std::stable_sort(crossed.begin(), crossed.end(),
+                         [](const Call* a, const Call* b) { return a->at < b->at; });
+        for (const Call* c : crossed)
+            due.push_back(c->fn);
         callCursor = std::max(callCursor, t);
     }
     for (auto& fn : due)
@@ -155,7 +167,9 @@ bool TweenHandle::IsPlaying() const {
     return IsAlive() && t->started && !t->Root().paused;
 }
 
-Tween* TweenHandle::Get() const { return tween.lock().get(); }
+Tween* TweenHandle::Get() const {
+    return tween.lock().get();
+}
 
 TweenHandle& TweenHandle::SetEase(Ease e) {
     if (auto t = tween.lock()) t->ease = e;
@@ -189,8 +203,10 @@ void TweenHandle::Kill(bool complete) {
         t->killed = true;
         return;
     }
-    if (t->system) t->system->Finish(*t, complete);
-    else t->killed = true;
+    if (t->system)
+        t->system->Finish(*t, complete);
+    else
+        t->killed = true;
 }
 
 void TweenHandle::Pause() {

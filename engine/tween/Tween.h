@@ -16,8 +16,8 @@
 namespace Engine {
 
 enum class LoopType : int32_t {
-    RESTART = 0,  // every pass runs from the start values to the end values
-    YOYO = 1,     // every second pass runs back
+    RESTART = 0, // every pass runs from the start values to the end values
+    YOYO = 1,    // every second pass runs back
 };
 
 // What a tween writes on its target. Two tweens of one target that share a channel conflict, and the one
@@ -39,12 +39,18 @@ inline constexpr uint32_t CUSTOM = 1u << 8;
 class TweenSystem;
 
 // Unclamped blends, so overshooting eases (OUT_BACK) go past the end.
-inline float TweenLerp(float a, float b, float k) { return a + (b - a) * k; }
-inline Vector3 TweenLerp(Vector3 a, Vector3 b, float k) { return a + (b - a) * k; }
+inline float TweenLerp(float a, float b, float k) {
+    return a + (b - a) * k;
+}
+inline Vector3 TweenLerp(Vector3 a, Vector3 b, float k) {
+    return a + (b - a) * k;
+}
 inline Color TweenLerp(Color a, Color b, float k) {
     return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
 }
-inline Quaternion TweenLerp(Quaternion a, Quaternion b, float k) { return Quaternion::SlerpUnclamped(a, b, k); }
+inline Quaternion TweenLerp(Quaternion a, Quaternion b, float k) {
+    return Quaternion::SlerpUnclamped(a, b, k);
+}
 
 // One running tween. Owned by the TweenSystem (or by the sequence it was put in); callers keep TweenHandles.
 class Tween : public std::enable_shared_from_this<Tween> {
@@ -52,12 +58,12 @@ public:
     virtual ~Tween() = default;
 
     // Settings, fixed once the tween has started
-    float duration = 0;  // one pass, seconds
-    float delay = 0;     // before the first pass
+    float duration = 0; // one pass, seconds
+    float delay = 0;    // before the first pass
     Ease ease = Ease::DEFAULT;
-    int loops = 1;  // passes; -1 repeats for ever
+    int loops = 1; // passes; -1 repeats for ever
     LoopType loopType = LoopType::RESTART;
-    bool realtime = false;  // unscaled time: runs while the time scale is 0
+    bool realtime = false; // unscaled time: runs while the time scale is 0
     std::function<void()> onComplete;
 
     // The object written to: the tween ends untouched once it is destroyed.
@@ -86,13 +92,15 @@ public:
 protected:
     friend class TweenSystem;
 
-// Unclamped blends, so overshooting eases (OUT_BACK) go past the end.
-inline float TweenLerp(float a, float b, float k) { return a + (b - a) * k; }
-inline Vector3 TweenLerp(Vector3 a, Vector3 b, float k) { return a + (b - a) * k; }
-inline Color TweenLerp(Color a, Color b, float k) {
-    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
-}
-inline Quaternion TweenLerp(Quaternion a, Quaternion b, float k) { return Quaternion::SlerpUnclamped(a, b, k); }
+    // Unclamped blends, so overshooting eases (OUT_BACK) go past the end.
+    inline float TweenLerp(float a, float b, float k) { return a + (b - a) * k; }
+    inline Vector3 TweenLerp(Vector3 a, Vector3 b, float k) { return a + (b - a) * k; }
+    inline Color TweenLerp(Color a, Color b, float k) {
+        return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+    }
+    inline Quaternion TweenLerp(Quaternion a, Quaternion b, float k) {
+        return Quaternion::SlerpUnclamped(a, b, k);
+    }
     friend class Sequence;
     friend class TweenHandle;
 
@@ -110,11 +118,11 @@ inline Quaternion TweenLerp(Quaternion a, Quaternion b, float k) { return Quater
     uint64_t targetId = 0;
     std::weak_ptr<bool> life;
     bool hasTarget = false;
-    Tween* parent = nullptr;  // the sequence holding this tween
+    Tween* parent = nullptr; // the sequence holding this tween
     TweenSystem* system = nullptr;
 
     float position = 0;
-    float delayLeft = -1;  // -1: not yet taken from `delay`
+    float delayLeft = -1; // -1: not yet taken from `delay`
     int lastLoop = -1;
     bool started = false;
     bool finished = false;
@@ -185,7 +193,7 @@ private:
     std::vector<Call> calls;
     float length = 0;
     float lastStart = 0;
-    float callCursor = -1;  // sequence time up to which callbacks of this pass have fired
+    float callCursor = -1; // sequence time up to which callbacks of this pass have fired
 };
 
 // A weak reference to a tween that tells whether it still runs, with the fluent settings.
@@ -236,7 +244,8 @@ public:
 
 private:
     Sequence* Seq() const { return static_cast<Sequence*>(Get()); }
-    void Adopt(const TweenHandle& t, const std::function<bool(Sequence&, const std::shared_ptr<Tween>&)>& add);
+    void Adopt(const TweenHandle& t,
+               const std::function<bool(Sequence&, const std::shared_ptr<Tween>&)>& add);
 };
 
 } // namespace Engine

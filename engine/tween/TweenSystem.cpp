@@ -27,7 +27,9 @@ TweenHandle TweenSystem::Add(std::shared_ptr<Tween> tween) {
     return handle;
 }
 
-void TweenSystem::Update(float dt) { Advance(dt, Time::UnscaledDeltaTime()); }
+void TweenSystem::Update(float dt) {
+    Advance(dt, Time::UnscaledDeltaTime());
+}
 
 void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     // Tweens made by callbacks during this pass wait for the next one.
@@ -39,7 +41,8 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
         Step(t, t.realtime ? unscaledDelta : scaledDelta);
     }
     updating = false;
-    std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->parent || t->killed || t->finished; });
+    std::erase_if(tweens,
+                  [](const std::shared_ptr<Tween>& t) { return t->parent || t->killed || t->finished; });
 }
 
 bool TweenSystem::Start(Tween& t) {
@@ -58,7 +61,7 @@ void TweenSystem::Step(Tween& t, float dt) {
     if (t.delayLeft > 0) {
         t.delayLeft -= dt;
         if (t.delayLeft > 0) return;
-        dt = -t.delayLeft;  // the part of the frame left after the delay
+        dt = -t.delayLeft; // the part of the frame left after the delay
         t.delayLeft = 0;
     }
     if (!t.started && !Start(t)) return;
@@ -86,7 +89,8 @@ void TweenSystem::Finish(Tween& t, bool complete) {
     if (complete && (t.started || Start(t)) && t.TargetAlive()) {
         // Endless loops end at the end of the pass they are in.
         float end = t.TotalDuration();
-        if (std::isinf(end)) end = (std::floor(t.position / std::max(t.LoopDuration(), 1e-6f)) + 1) * t.LoopDuration();
+        if (std::isinf(end))
+            end = (std::floor(t.position / std::max(t.LoopDuration(), 1e-6f)) + 1) * t.LoopDuration();
         t.position = end;
         t.Goto(end);
         if (t.killed) return;
@@ -120,12 +124,14 @@ int TweenSystem::Kill(const Object& target, bool complete) {
     for (size_t i = 0; i < count; ++i) {
         Tween& t = *tweens[i];
         if (t.parent || t.killed || t.finished) continue;
-        bool writes = t.IsSequence() ? static_cast<Sequence&>(t).Contains(id) : (t.hasTarget && t.targetId == id);
+        bool writes =
+            t.IsSequence() ? static_cast<Sequence&>(t).Contains(id) : (t.hasTarget && t.targetId == id);
         if (!writes) continue;
         Finish(t, complete);
         ++n;
     }
-    if (!updating) std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->killed || t->finished; });
+    if (!updating)
+        std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->killed || t->finished; });
     return n;
 }
 
@@ -138,7 +144,8 @@ int TweenSystem::KillAll(bool complete) {
         Finish(t, complete);
         ++n;
     }
-    if (!updating) std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->killed || t->finished; });
+    if (!updating)
+        std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return t->killed || t->finished; });
     return n;
 }
 
@@ -154,7 +161,8 @@ bool TweenSystem::IsTweening(const Object& target) const {
 
 int TweenSystem::CountAlive() const {
     int n = 0;
-    for (const auto& t : tweens) n += (t->parent || t->killed || t->finished) ? 0 : 1;
+    for (const auto& t : tweens)
+        n += (t->parent || t->killed || t->finished) ? 0 : 1;
     return n;
 }
 

@@ -101,17 +101,24 @@ TweenHandle LocalAxis(Transform& tr, int axis, float end, float duration) {
 
 TweenHandle MoveLocal(Transform& tr, Vector3 end, float duration) {
     Transform* p = &tr;
-    return Property<Vector3>([p] { return p->GetLocalPosition(); }, [p](const Vector3& v) { p->SetLocalPosition(v); },
-                             end, duration, &tr.GetSceneObject(), TweenChannel::POSITION);
+    return Property<Vector3>([p] { return p->GetLocalPosition(); },
+                             [p](const Vector3& v) { p->SetLocalPosition(v); }, end, duration,
+                             &tr.GetSceneObject(), TweenChannel::POSITION);
 }
-TweenHandle MoveLocalX(Transform& t, float end, float duration) { return LocalAxis(t, 0, end, duration); }
-TweenHandle MoveLocalY(Transform& t, float end, float duration) { return LocalAxis(t, 1, end, duration); }
-TweenHandle MoveLocalZ(Transform& t, float end, float duration) { return LocalAxis(t, 2, end, duration); }
+TweenHandle MoveLocalX(Transform& t, float end, float duration) {
+    return LocalAxis(t, 0, end, duration);
+}
+TweenHandle MoveLocalY(Transform& t, float end, float duration) {
+    return LocalAxis(t, 1, end, duration);
+}
+TweenHandle MoveLocalZ(Transform& t, float end, float duration) {
+    return LocalAxis(t, 2, end, duration);
+}
 
 TweenHandle Move(Transform& tr, Vector3 end, float duration) {
     Transform* p = &tr;
-    return Property<Vector3>([p] { return p->GetPosition(); }, [p](const Vector3& v) { p->SetPosition(v); }, end,
-                             duration, &tr.GetSceneObject(), TweenChannel::POSITION);
+    return Property<Vector3>([p] { return p->GetPosition(); }, [p](const Vector3& v) { p->SetPosition(v); },
+                             end, duration, &tr.GetSceneObject(), TweenChannel::POSITION);
 }
 
 TweenHandle JumpLocal(Transform& tr, Vector3 end, float height, int jumps, float duration) {
@@ -125,15 +132,16 @@ TweenHandle JumpLocal(Transform& tr, Vector3 end, float height, int jumps, float
 
 TweenHandle RotateLocal(Transform& tr, Vector3 euler, float duration) {
     Transform* p = &tr;
-    return Property<Quaternion>([p] { return p->GetLocalRotation(); },
-                                [p](const Quaternion& q) { p->SetLocalRotation(q); }, Quaternion::Euler(euler),
-                                duration, &tr.GetSceneObject(), TweenChannel::ROTATION);
+    return Property<Quaternion>(
+        [p] { return p->GetLocalRotation(); }, [p](const Quaternion& q) { p->SetLocalRotation(q); },
+        Quaternion::Euler(euler), duration, &tr.GetSceneObject(), TweenChannel::ROTATION);
 }
 
 TweenHandle Rotate(Transform& tr, Vector3 euler, float duration) {
     Transform* p = &tr;
-    return Property<Quaternion>([p] { return p->GetRotation(); }, [p](const Quaternion& q) { p->SetRotation(q); },
-                                Quaternion::Euler(euler), duration, &tr.GetSceneObject(), TweenChannel::ROTATION);
+    return Property<Quaternion>([p] { return p->GetRotation(); },
+                                [p](const Quaternion& q) { p->SetRotation(q); }, Quaternion::Euler(euler),
+                                duration, &tr.GetSceneObject(), TweenChannel::ROTATION);
 }
 
 TweenHandle RotateLocalBy(Transform& tr, Vector3 by, float duration) {
@@ -158,10 +166,13 @@ TweenHandle LookAt(Transform& tr, Vector3 point, float duration, Vector3 up) {
 
 TweenHandle Scale(Transform& tr, Vector3 end, float duration) {
     Transform* p = &tr;
-    return Property<Vector3>([p] { return p->GetLocalScale(); }, [p](const Vector3& v) { p->SetLocalScale(v); },
-                             end, duration, &tr.GetSceneObject(), TweenChannel::SCALE);
+    return Property<Vector3>([p] { return p->GetLocalScale(); },
+                             [p](const Vector3& v) { p->SetLocalScale(v); }, end, duration,
+                             &tr.GetSceneObject(), TweenChannel::SCALE);
 }
-TweenHandle Scale(Transform& t, float end, float duration) { return Scale(t, Vector3(end, end, end), duration); }
+TweenHandle Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vector3(end, end, end), duration);
+}
 
 TweenHandle PunchScale(Transform& tr, Vector3 punch, float duration, int vibrato) {
     Transform* p = &tr;
@@ -180,30 +191,31 @@ TweenHandle PunchScale(Transform& tr, Vector3 punch, float duration, int vibrato
 
 TweenHandle FieldOfView(SceneCamera& camera, float end, float duration) {
     SceneCamera* c = &camera;
-    return Property<float>([c] { return c->fieldOfView; }, [c](const float& v) { c->fieldOfView = v; }, end, duration,
-                           &camera, TweenChannel::FIELD_OF_VIEW);
+    return Property<float>([c] { return c->fieldOfView; }, [c](const float& v) { c->fieldOfView = v; }, end,
+                           duration, &camera, TweenChannel::FIELD_OF_VIEW);
 }
 
 TweenHandle OrthographicSize(SceneCamera& camera, float end, float duration) {
     SceneCamera* c = &camera;
-    return Property<float>([c] { return c->orthographicSize; }, [c](const float& v) { c->orthographicSize = v; },
-                           end, duration, &camera, TweenChannel::ORTHOGRAPHIC_SIZE);
+    return Property<float>([c] { return c->orthographicSize; },
+                           [c](const float& v) { c->orthographicSize = v; }, end, duration, &camera,
+                           TweenChannel::ORTHOGRAPHIC_SIZE);
 }
 
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end, float duration,
                const Object* owner, uint32_t channel) {
-    return Property<float>(std::move(get), [set = std::move(set)](const float& v) { set(v); }, end, duration, owner,
-                           channel);
+    return Property<float>(
+        std::move(get), [set = std::move(set)](const float& v) { set(v); }, end, duration, owner, channel);
 }
 TweenHandle To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration,
                const Object* owner, uint32_t channel) {
-    return Property<Vector3>(std::move(get), [set = std::move(set)](const Vector3& v) { set(v); }, end, duration,
-                             owner, channel);
+    return Property<Vector3>(
+        std::move(get), [set = std::move(set)](const Vector3& v) { set(v); }, end, duration, owner, channel);
 }
 TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration,
                const Object* owner, uint32_t channel) {
-    return Property<Color>(std::move(get), [set = std::move(set)](const Color& v) { set(v); }, end, duration, owner,
-                           channel);
+    return Property<Color>(
+        std::move(get), [set = std::move(set)](const Color& v) { set(v); }, end, duration, owner, channel);
 }
 
 TweenHandle DelayedCall(float delay, std::function<void()> fn, const Object* owner) {
@@ -224,7 +236,9 @@ int Kill(const Object& target, bool complete) {
     TweenSystem* system = TweenSystem::Get();
     return system ? system->Kill(target, complete) : 0;
 }
-int Kill(Transform& t, bool complete) { return Kill(t.GetSceneObject(), complete); }
+int Kill(Transform& t, bool complete) {
+    return Kill(t.GetSceneObject(), complete);
+}
 int KillAll(bool complete) {
     TweenSystem* system = TweenSystem::Get();
     return system ? system->KillAll(complete) : 0;

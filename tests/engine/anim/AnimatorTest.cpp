@@ -15,7 +15,9 @@ struct Receiver : Component {
     std::vector<int> hits;
     void EndMove() { ++ends; }
     void Hit(int v) { hits.push_back(v); }
-    static void Bind(ClassBuilder<Receiver>& b) { b.Method("EndMove", &Receiver::EndMove).Method("Hit", &Receiver::Hit); }
+    static void Bind(ClassBuilder<Receiver>& b) {
+        b.Method("EndMove", &Receiver::EndMove).Method("Hit", &Receiver::Hit);
+    }
 };
 struct OtherReceiver : Component {
     int ends = 0;
@@ -38,7 +40,8 @@ protected:
         // Scene files are cached by name, so each load gets its own.
         std::string scene = "Anim" + std::to_string(loads++);
         WriteContent("Scenes/" + scene + ".json", R"({"objects": [{"name": "Model", "components": [
-            {"type": "Engine.Animator", "controller": "Animation/Test")" + extraFields + R"(},
+            {"type": "Engine.Animator", "controller": "Animation/Test")" +
+                                                      extraFields + R"(},
             {"type": "Test.Receiver"}, {"type": "Test.OtherReceiver"}],
             "children": [{"name": "Arm"}]}]})");
         Scene* s = rt().LoadSceneNow(scene);
@@ -75,7 +78,7 @@ TEST_F(Animation, EachConditionKindGatesItsTransition) {
         T type;
         M mode;
         float threshold;
-        float start;  // fails the condition
+        float start; // fails the condition
         float value;
         bool moves;
     } cases[] = {
@@ -89,13 +92,18 @@ TEST_F(Animation, EachConditionKindGatesItsTransition) {
     };
     for (const Case& c : cases) {
         Animator* a = Simple(c.type, {"p", c.mode, c.threshold});
-        if (c.type == T::INT || c.type == T::FLOAT) a->SetFloat("p", c.start);
-        else a->SetBool("p", c.start != 0);
+        if (c.type == T::INT || c.type == T::FLOAT)
+            a->SetFloat("p", c.start);
+        else
+            a->SetBool("p", c.start != 0);
         Step();
         ASSERT_EQ(a->GetCurrentStateName(), "Idle") << "mode " << int(c.mode);
-        if (c.type == T::INT) a->SetInteger("p", int(c.value));
-        else if (c.type == T::FLOAT) a->SetFloat("p", c.value);
-        else a->SetBool("p", c.value != 0);
+        if (c.type == T::INT)
+            a->SetInteger("p", int(c.value));
+        else if (c.type == T::FLOAT)
+            a->SetFloat("p", c.value);
+        else
+            a->SetBool("p", c.value != 0);
         Step();
         EXPECT_EQ(a->IsInState("Target"), c.moves) << "mode " << int(c.mode) << " value " << c.value;
     }
@@ -128,14 +136,14 @@ TEST_F(Animation, EventsFireOncePerPassAndOnEveryLoop) {
         "states": [{"name": "Run", "length": 1, "loop": true,
                     "events": [{"time": 0.5, "function": "EndMove"}, {"time": 0, "function": "Hit", "argument": 7}]}]})");
     ASSERT_NE(a, nullptr);
-    Step();  // first frame: the default state was entered at start
+    Step(); // first frame: the default state was entered at start
     EXPECT_EQ(receiver->hits, (std::vector<int>{7}));
     Step(28);
     EXPECT_EQ(receiver->ends, 0);
     Step(2);
     EXPECT_EQ(receiver->ends, 1);
-    EXPECT_EQ(other->ends, 1);  // every component with the operation is called
-    Step(120);                  // 2.5 s
+    EXPECT_EQ(other->ends, 1); // every component with the operation is called
+    Step(120);                 // 2.5 s
     EXPECT_EQ(receiver->ends, 3);
     EXPECT_EQ(receiver->hits.size(), 3u);
     // One long frame that skips over three passes fires each event three times.
@@ -151,7 +159,7 @@ TEST_F(Animation, EventsOfAStateThatDoesNotLoopFireOnceAndTheStateHolds) {
                     "events": [{"time": 0.2, "normalized": false, "function": "Hit", "argument": 1},
                                {"time": 1, "function": "EndMove"}]}]})");
     ASSERT_NE(a, nullptr);
-    Step(1, 0.3f);  // skips over 0.2 s
+    Step(1, 0.3f); // skips over 0.2 s
     EXPECT_EQ(receiver->hits, (std::vector<int>{1}));
     Step(60);
     EXPECT_EQ(receiver->ends, 1);
@@ -175,7 +183,7 @@ TEST_F(Animation, ExitTimeAndAnyStateTransitions) {
     Step();
     EXPECT_EQ(a->GetCurrentStateName(), "Dead");
     Step(30);
-    a->SetTrigger("Die");  // no transition into itself: the trigger waits
+    a->SetTrigger("Die"); // no transition into itself: the trigger waits
     Step();
     EXPECT_GT(a->GetNormalizedTime(), 0.5f);
     EXPECT_TRUE(a->GetBool("Die"));
@@ -213,7 +221,8 @@ TEST_F(Animation, BadNamesAreLoggedWithTheFileAndDefaultsKept) {
     EXPECT_TRUE(log.Contains("wrong type for parameter 'On'"));
     EXPECT_TRUE(log.Contains("event 'Missing' has no receiver"));
     size_t count = 0;
-    for (auto& l : log.errors) count += l.find("'Nothing'") != std::string::npos;
+    for (auto& l : log.errors)
+        count += l.find("'Nothing'") != std::string::npos;
     EXPECT_EQ(count, 1u);
 }
 
@@ -235,7 +244,7 @@ TEST_F(Animation, PosesMoveChildrenOnlyWhenAsked) {
         Step(30);
         EXPECT_EQ(arm->GetLocalPosition().y > 1.9f, c.posed);
         Step(31);
-        EXPECT_EQ(receiver->ends, 1);  // events run either way
+        EXPECT_EQ(receiver->ends, 1); // events run either way
         if (c.posed) {
             EXPECT_NEAR(arm->GetLocalEulerAngles().z, 90, 1e-3f);
         }

@@ -42,10 +42,10 @@ TEST_F(CameraRig, TheHighestPriorityWinsAndTheLatestActivatedBreaksTies) {
     EXPECT_EQ(brain->GetLiveCamera(), run);
     EXPECT_EQ(Shown(), Vector3(0, 2, -5));
     EXPECT_EQ(lens->fieldOfView, 50);
-    win->SetPriority(11);  // the runner's HIGH_PRIORITY
+    win->SetPriority(11); // the runner's HIGH_PRIORITY
     Step();
     EXPECT_EQ(brain->GetLiveCamera(), win);
-    EXPECT_EQ(Shown(), Vector3(3, 3, 3));  // no blend time: a cut
+    EXPECT_EQ(Shown(), Vector3(3, 3, 3)); // no blend time: a cut
     EXPECT_EQ(lens->fieldOfView, 40);
     // Equal priorities: the one activated last is shown.
     win->SetPriority(10);
@@ -66,7 +66,7 @@ TEST_F(CameraRig, BlendsFinishAtTheirAuthoredTime) {
     struct Case {
         std::vector<CameraBlendDef> blends;
         float defaultTime;
-        int frames;  // 60 per second
+        int frames; // 60 per second
     } cases[] = {
         {{}, 1.0f, 60},
         {{{"Near", "Far", 0.5f, Ease::LINEAR}}, 2.0f, 30},
@@ -181,7 +181,7 @@ TEST_F(CameraRig, AShotSequencePlaysItsShotsInOrderOnceAndFinishes) {
     Step();
     EXPECT_EQ(brain->GetLiveCamera(), winCam);
     EXPECT_EQ(seq->GetShotIndex(), 0);
-    EXPECT_NEAR(Shown().z, 97, 1e-3f);  // 3 in front of her, who faces -z
+    EXPECT_NEAR(Shown().z, 97, 1e-3f); // 3 in front of her, who faces -z
     EXPECT_EQ(lens->fieldOfView, 40);
     Step(30);
     EXPECT_EQ(seq->GetShotIndex(), 1);
@@ -195,7 +195,7 @@ TEST_F(CameraRig, AShotSequencePlaysItsShotsInOrderOnceAndFinishes) {
     EXPECT_EQ(finishes, 1);
     Step(60);
     EXPECT_EQ(finishes, 1);
-    EXPECT_EQ(Shown(), Vector3(50, 20, 0));  // the last shot stays
+    EXPECT_EQ(Shown(), Vector3(50, 20, 0)); // the last shot stays
     (void)run;
 }
 

@@ -83,7 +83,7 @@ TEST_F(Particles, GravityPullsAndSizeAndColourFollowTheirLives) {
     e->Play();
     Step(60);
     for (const Particle& p : e->GetParticles()) {
-        EXPECT_NEAR(p.position.y, 10 - 5, 0.2f);  // half g t² after one second
+        EXPECT_NEAR(p.position.y, 10 - 5, 0.2f); // half g t² after one second
         EXPECT_NEAR(p.position.x, 0, 1e-4f);
         EXPECT_NEAR(p.size, 0.5f, 1e-3f);
         EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
@@ -92,7 +92,7 @@ TEST_F(Particles, GravityPullsAndSizeAndColourFollowTheirLives) {
 
 TEST_F(Particles, EmissionConeAroundTheEmittersUp) {
     ParticleEmitter* e = Make();
-    e->GetTransform().SetEulerAngles({90, 0, 0});  // up turns to +z
+    e->GetTransform().SetEulerAngles({90, 0, 0}); // up turns to +z
     e->spreadAngle = 10;
     e->startSpeed = {2, 2};
     e->bursts = {{0, 50}};
@@ -134,7 +134,7 @@ TEST_F(Particles, HeadlessRunsSkipMovingButKeepLivesAndDestroyWhenDone) {
     e->Play();
     Step(10);
     EXPECT_EQ(e->GetParticleCount(), 5);
-    EXPECT_EQ(e->GetParticles()[0].position.y, 0);  // not simulated
+    EXPECT_EQ(e->GetParticles()[0].position.y, 0); // not simulated
     EXPECT_TRUE(e->IsAlive());
     Step(25);
     EXPECT_FALSE(object);

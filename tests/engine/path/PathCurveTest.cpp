@@ -49,7 +49,8 @@ TEST_F(Paths, AStraightLineMatchesItsClosedForm) {
         float distance;
         float z;
     } cases[] = {{0, 0}, {5, 5}, {12.5f, 12.5f}, {20, 20}, {25, 20}, {-3, 0}};
-    for (const Case& c : cases) ExpectNear(p->GetPointAtDistance(c.distance), {0, 0, c.z}, 1e-3f);
+    for (const Case& c : cases)
+        ExpectNear(p->GetPointAtDistance(c.distance), {0, 0, c.z}, 1e-3f);
     ExpectNear(p->GetPointAtFraction(0.75f), {0, 0, 15}, 1e-3f);
 
     PathHit hit = p->GetClosestPoint({3, 1, 7});
@@ -107,7 +108,7 @@ TEST_F(Paths, ACircleMatchesItsClosedForm) {
 TEST_F(Paths, QueriesFollowTheNodeWhenItMoves) {
     SceneObject* section = rt().CreateObject("section");
     PathCurve* p = Make({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, &section->GetTransform());
-    EXPECT_NEAR(p->GetPointAtDistance(5).z, 5, 1e-3f);  // builds the table at the origin
+    EXPECT_NEAR(p->GetPointAtDistance(5).z, 5, 1e-3f); // builds the table at the origin
     section->GetTransform().SetPosition({100, 2, 0});
     section->GetTransform().SetEulerAngles({0, 90, 0});
     ExpectNear(p->GetPointAtDistance(5), {105, 2, 0}, 1e-3f);

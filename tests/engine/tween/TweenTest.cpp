@@ -34,14 +34,14 @@ TEST_F(Tweening, EasedValuesFollowTheirCurves) {
         Ease ease;
         float atQuarter, atThreeQuarters;
     } cases[] = {
-        {Ease::DEFAULT, 0.4375f, 0.9375f},        {Ease::LINEAR, 0.25f, 0.75f},
-        {Ease::IN_QUAD, 0.0625f, 0.5625f},        {Ease::OUT_QUAD, 0.4375f, 0.9375f},
-        {Ease::IN_OUT_QUAD, 0.125f, 0.875f},      {Ease::IN_CUBIC, 0.015625f, 0.421875f},
-        {Ease::OUT_CUBIC, 0.578125f, 0.984375f},  {Ease::IN_OUT_CUBIC, 0.0625f, 0.9375f},
-        {Ease::IN_SINE, 0.0761205f, 0.6173166f},  {Ease::OUT_SINE, 0.3826834f, 0.9238795f},
+        {Ease::DEFAULT, 0.4375f, 0.9375f},           {Ease::LINEAR, 0.25f, 0.75f},
+        {Ease::IN_QUAD, 0.0625f, 0.5625f},           {Ease::OUT_QUAD, 0.4375f, 0.9375f},
+        {Ease::IN_OUT_QUAD, 0.125f, 0.875f},         {Ease::IN_CUBIC, 0.015625f, 0.421875f},
+        {Ease::OUT_CUBIC, 0.578125f, 0.984375f},     {Ease::IN_OUT_CUBIC, 0.0625f, 0.9375f},
+        {Ease::IN_SINE, 0.0761205f, 0.6173166f},     {Ease::OUT_SINE, 0.3826834f, 0.9238795f},
         {Ease::IN_OUT_SINE, 0.1464466f, 0.8535534f}, {Ease::IN_EXPO, 0.0055243f, 0.1767767f},
-        {Ease::OUT_EXPO, 0.8232233f, 0.9944757f}, {Ease::IN_OUT_EXPO, 0.015625f, 0.984375f},
-        {Ease::OUT_BOUNCE, 0.4726563f, 0.9726563f}, {Ease::OUT_BACK, 0.8174097f, 1.0641365f},
+        {Ease::OUT_EXPO, 0.8232233f, 0.9944757f},    {Ease::IN_OUT_EXPO, 0.015625f, 0.984375f},
+        {Ease::OUT_BOUNCE, 0.4726563f, 0.9726563f},  {Ease::OUT_BACK, 0.8174097f, 1.0641365f},
     };
     for (const Case& c : cases) {
         T().SetLocalPosition({0, 0, 0});
@@ -77,7 +77,7 @@ TEST_F(Tweening, LoopsRestartOrGoBackAndForth) {
     struct Case {
         LoopType type;
         int loops;
-        float atOneAndAQuarter;  // seconds
+        float atOneAndAQuarter; // seconds
         float atEnd;
     } cases[] = {
         {LoopType::RESTART, 3, 2.5f, 10}, {LoopType::YOYO, 3, 7.5f, 10}, {LoopType::YOYO, 2, 7.5f, 0}};
@@ -129,7 +129,7 @@ TEST_F(Tweening, TheLaterTweenOfAPropertyWins) {
     TweenHandle second = Tweens::MoveLocalY(T(), -5, 0.5f).SetEase(Ease::LINEAR);
     Step(1);
     EXPECT_FALSE(first.IsAlive());
-    EXPECT_TRUE(sideways.IsAlive());  // another axis: no conflict
+    EXPECT_TRUE(sideways.IsAlive()); // another axis: no conflict
     Step(40);
     EXPECT_FLOAT_EQ(Y(), -5);
     EXPECT_TRUE(sideways.IsAlive());
@@ -172,7 +172,7 @@ TEST_F(Tweening, LookAtFacesThePoint) {
 TEST_F(Tweening, AJumpArcsOverTheLineAndLandsOnTheEnd) {
     T().SetLocalPosition({0, 1, 0});
     Tweens::JumpLocal(T(), {0, 1, 2}, 4, 1, 0.8f).SetEase(Ease::LINEAR);
-    Step(24);  // half way
+    Step(24); // half way
     EXPECT_NEAR(T().GetLocalPosition().z, 1, 1e-3f);
     EXPECT_NEAR(Y(), 5, 1e-3f);
     Step(25);
@@ -187,7 +187,8 @@ TEST_F(Tweening, ADestroyedTargetEndsTheTweenUntouched) {
     TweenHandle fov = Tweens::FieldOfView(*owner, 30, 1);
     TweenHandle custom = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1, 1, owner);
     bool called = false;
-    Tweens::DelayedCall(0.5f, [&] { called = true; }, node);
+    Tweens::DelayedCall(
+        0.5f, [&] { called = true; }, node);
     Step(5);
     rt().Destroy(node);
     Step(60);
@@ -242,9 +243,9 @@ TEST_F(Tweening, SequencesPlaceTweensAndCallbacksOnATimeline) {
     s.OnComplete([&] { log.push_back("done"); });
     Step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"start"}));
-    Step(11);  // 0.2 s
+    Step(11); // 0.2 s
     EXPECT_NEAR(other->GetTransform().GetLocalPosition().x, 5, 1e-4f);
-    Step(7);  // 0.317 s: the first move ended, the second began going down
+    Step(7); // 0.317 s: the first move ended, the second began going down
     EXPECT_EQ(log, (std::vector<std::string>{"start", "up"}));
     EXPECT_LT(Y(), 0.2f);
     Step(18);
@@ -269,7 +270,7 @@ TEST_F(Tweening, SequencesLoopAndRestartTheirCallbacks) {
     SequenceHandle s = Tweens::Sequence();
     s.Append(Tweens::MoveLocalX(T(), 1, 0.25f).SetEase(Ease::LINEAR)).AppendCallback([&] { ++calls; });
     s.SetLoops(3);
-    Step(20);  // 1.33 passes
+    Step(20); // 1.33 passes
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(X(), 1.0f / 3.0f, 1e-3f);
     Step(30);
@@ -282,7 +283,7 @@ TEST_F(Tweening, AFrameThatSkipsAPassStillFinishesIt) {
     SequenceHandle s = Tweens::Sequence();
     s.AppendInterval(0.1f).AppendCallback([&] { ++calls; });
     s.SetLoops(2);
-    Step(1, 0.3f);  // both passes in one frame
+    Step(1, 0.3f); // both passes in one frame
     EXPECT_EQ(calls, 2);
 }
 
