@@ -13,6 +13,8 @@ namespace Engine {
 class TweenSystem : public RuntimeSystem {
 public:
     // The current runtime's tween system, added on first use; null (logged once) without a runtime.
+    // Adding happens outside the systems' own hooks only if the first tween does; boot code that lets
+    // other systems start tweens calls this once up front.
     static TweenSystem* Get();
 
     // Takes a new tween; it starts on the next update.

@@ -253,14 +253,17 @@ TEST_F(Animation, PosesMoveChildrenOnlyWhenAsked) {
     }
 }
 
-TEST_F(Animation, EventsMayDestroyTheirAnimator) {
+TEST_F(Animation, AnEventThatChangesTheStateEndsTheOldStatesEvents) {
     Animator* a = Load(R"({"type": "Engine.AnimatorController",
         "states": [{"name": "Idle", "length": 0.1, "loop": true,
-                    "events": [{"time": 0.5, "function": "EndMove"}, {"time": 0.9, "function": "Hit", "argument": 2}]}]})");
+                    "events": [{"time": 0.5, "function": "EndMove"}, {"time": 0.9, "function": "Hit", "argument": 2}]},
+                   {"name": "Other", "length": 1}]})");
     ASSERT_NE(a, nullptr);
     a->eventFired.Add([&](const std::string& name) {
-        if (name == "EndMove") rt().DestroyImmediate(&a->GetSceneObject());
+        if (name == "EndMove") a->Play("Other");
     });
-    Step(10);
-    EXPECT_EQ(rt().FindObjectOfType<Animator>(), nullptr);
+    Step(1, 0.1f); // both event times in one frame
+    EXPECT_EQ(receiver->ends, 1);
+    EXPECT_TRUE(receiver->hits.empty());
+    EXPECT_EQ(a->GetCurrentStateName(), "Other");
 }
