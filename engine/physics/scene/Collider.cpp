@@ -3,7 +3,7 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/physics/scene/Rigidbody.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -47,18 +47,16 @@ Rigidbody* Collider::GetAttachedRigidbody() const {
 }
 
 Bounds Collider::GetBounds() const {
-    Bounds local = LocalBounds();
-    const Matrix4x4& m = GetTransform().GetLocalToWorld();
-    Vector3 lo{INFINITE_DISTANCE, INFINITE_DISTANCE, INFINITE_DISTANCE};
-    Vector3 hi = -lo;
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 offset{corner & 1 ? local.extents.x : -local.extents.x, corner & 2 ? local.extents.y : -local.extents.y,
-                       corner & 4 ? local.extents.z : -local.extents.z};
-        Vector3 p = m.MultiplyPoint3x4(local.center + offset);
-        lo = Vector3::Min(lo, p);
-        hi = Vector3::Max(hi, p);
-    }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    const Transform& t = GetTransform();
+    Vector3 scale = t.GetLossyScale();
+    Vector3 half = ScaledHalfExtents({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // The box turned with the object: each world axis gathers the rotated extents.
+    Quaternion r = t.GetRotation();
+    Vector3 ax = r * Vector3::Right(), ay = r * Vector3::Up(), az = r * Vector3::Forward();
+    Vector3 extents{std::fabs(ax.x) * half.x + std::fabs(ay.x) * half.y + std::fabs(az.x) * half.z,
+                    std::fabs(ax.y) * half.x + std::fabs(ay.y) * half.y + std::fabs(az.y) * half.z,
+                    std::fabs(ax.z) * half.x + std::fabs(ay.z) * half.y + std::fabs(az.z) * half.z};
+    return {t.TransformPoint(center), extents};
 }
 
 void Collider::Bind(ClassBuilder<Collider>& b) {

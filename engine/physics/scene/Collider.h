@@ -71,7 +71,7 @@ public:
     // The Rigidbody this collider is part of, or null for static scenery.
     Rigidbody* GetAttachedRigidbody() const;
     // World-space box around the shape (from the transform, so it is right between steps too).
-    Bounds GetBounds() const;
+    virtual Bounds GetBounds() const;
     // The id that contacts and ray hits of the world carry for this collider; 0 while not in the world.
     uint64_t GetPhysicsKey() const { return binding.key; }
 
@@ -86,8 +86,8 @@ public:
 protected:
     // Rebuilds the world's shape after a size change.
     void ShapeChanged();
-    // Box around the shape in the object's local space (centre offset included), for bounds.
-    virtual Bounds LocalBounds() const = 0;
+    // Half extents of the shape once scaled as the world scales it (by the object's absolute scale).
+    virtual Vector3 ScaledHalfExtents(Vector3 scale) const = 0;
 
     bool isTrigger = false;
     Vector3 center;

@@ -34,6 +34,11 @@ ColliderDesc SphereCollider::BuildShape() const {
     return ColliderDesc::Sphere(radius);
 }
 
+Vector3 SphereCollider::ScaledHalfExtents(Vector3 scale) const {
+    float r = radius * std::max({scale.x, scale.y, scale.z});
+    return {r, r, r};
+}
+
 void SphereCollider::Bind(ClassBuilder<SphereCollider>& b) {
     b.Base<Collider>().Field("radius", &SphereCollider::radius);
 }
@@ -62,10 +67,12 @@ ColliderDesc CapsuleCollider::BuildShape() const {
     return ColliderDesc::Capsule(radius, height, direction);
 }
 
-Bounds CapsuleCollider::LocalBounds() const {
-    Vector3 half{radius, radius, radius};
-    half[int(direction) % 3] = std::max(radius, height * 0.5f);
-    return {center, half};
+Vector3 CapsuleCollider::ScaledHalfExtents(Vector3 scale) const {
+    int axis = int(direction) % 3;
+    float r = radius * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    Vector3 half{r, r, r};
+    half[axis] = std::max(r, height * 0.5f * scale[axis]);
+    return half;
 }
 
 void CapsuleCollider::Bind(ClassBuilder<CapsuleCollider>& b) {
@@ -85,14 +92,20 @@ ColliderDesc MeshCollider::BuildShape() const {
     return ColliderDesc::Mesh(vertices, indices);
 }
 
-Bounds MeshCollider::LocalBounds() const {
-    if (vertices.empty()) return {center, Vector3::Zero()};
-    Vector3 lo = vertices.front(), hi = vertices.front();
+Vector3 MeshCollider::ScaledHalfExtents(Vector3) const {
+    return Vector3::Zero(); // the triangles' own box is used instead, see GetBounds
+}
+
+Bounds MeshCollider::GetBounds() const {
+    const Transform& t = GetTransform();
+    if (vertices.empty()) return {t.TransformPoint(center), Vector3::Zero()};
+    Vector3 lo = t.TransformPoint(vertices.front() + center), hi = lo;
     for (const Vector3& v : vertices) {
-        lo = Vector3::Min(lo, v);
-        hi = Vector3::Max(hi, v);
+        Vector3 p = t.TransformPoint(v + center);
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
     }
-    return {center + (lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 void MeshCollider::Bind(ClassBuilder<MeshCollider>& b) {

@@ -16,7 +16,7 @@ public:
     static void Bind(ClassBuilder<BoxCollider>& b);
 
 protected:
-    Bounds LocalBounds() const override { return {center, size * 0.5f}; }
+    Vector3 ScaledHalfExtents(Vector3 scale) const override { return Vector3::Scale(size, scale) * 0.5f; }
 
 private:
     Vector3 size = Vector3::One();
@@ -32,7 +32,7 @@ public:
     static void Bind(ClassBuilder<SphereCollider>& b);
 
 protected:
-    Bounds LocalBounds() const override { return {center, {radius, radius, radius}}; }
+    Vector3 ScaledHalfExtents(Vector3 scale) const override;
 
 private:
     float radius = 0.5f;
@@ -52,7 +52,7 @@ public:
     static void Bind(ClassBuilder<CapsuleCollider>& b);
 
 protected:
-    Bounds LocalBounds() const override;
+    Vector3 ScaledHalfExtents(Vector3 scale) const override;
 
 private:
     float radius = 0.5f;
@@ -70,10 +70,11 @@ public:
     void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
 
     ColliderDesc BuildShape() const override;
+    Bounds GetBounds() const override;
     static void Bind(ClassBuilder<MeshCollider>& b);
 
 protected:
-    Bounds LocalBounds() const override;
+    Vector3 ScaledHalfExtents(Vector3 scale) const override;
 
 private:
     std::vector<Vector3> vertices;
