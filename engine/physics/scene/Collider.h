@@ -46,13 +46,13 @@ struct Collision {
 
 // What the physics system keeps for a registered collider; only the system touches it.
 struct ColliderBinding {
-    uint64_t key = 0;          // the system's id for this collider, 0 while unregistered
-    ColliderId collider;       // in the world; null while a ragdoll owns the shape
-    BodyId staticBody;         // own static body of scenery colliders
-    Handle<Rigidbody> body;    // the body it is part of; null for scenery
-    uint64_t seenVersion = 0;  // transform version of the last placement
+    uint64_t key = 0;         // the system's id for this collider, 0 while unregistered
+    ColliderId collider;      // in the world; null while a ragdoll owns the shape
+    BodyId staticBody;        // own static body of scenery colliders
+    Handle<Rigidbody> body;   // the body it is part of; null for scenery
+    uint64_t seenVersion = 0; // transform version of the last placement
     int32_t layer = 0;
-    Vector3 localPosition;     // pose relative to the body, as last given to the world
+    Vector3 localPosition; // pose relative to the body, as last given to the world
     Quaternion localRotation;
     Vector3 scale = Vector3::One();
     bool ownedByRagdoll = false;

@@ -5,7 +5,8 @@
 namespace Engine {
 
 void ConstantForce::Apply() {
-    if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetConstantForce(force + body->GetRotation() * relativeForce);
+    if (Rigidbody* body = GetComponent<Rigidbody>())
+        body->SetConstantForce(force + body->GetRotation() * relativeForce);
 }
 
 void ConstantForce::OnDisable() {

@@ -14,7 +14,8 @@ PhysicsSystem* Running(const char* what) {
     static bool reported = false;
     if (!system && !reported) {
         reported = true;
-        Log::Error("Physics::", what, ": no physics system is running; nothing is hit and changes are dropped");
+        Log::Error("Physics::", what,
+                   ": no physics system is running; nothing is hit and changes are dropped");
     }
     return system;
 }
@@ -66,7 +67,8 @@ bool FieldCodec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx
     }
     if (!v.is_array()) return false;
     LayerMask mask;
-    for (const Json& name : v) mask |= bit(name);
+    for (const Json& name : v)
+        mask |= bit(name);
     out = mask;
     return true;
 }
@@ -85,11 +87,13 @@ void SetGravity(Vector3 gravity) {
 Collider* Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance, LayerMask mask,
                   bool includeTriggers) {
     PhysicsSystem* system = Running("Raycast");
-    if (!system || !system->Raycast(origin, direction, hit, maxDistance, mask, includeTriggers)) return nullptr;
+    if (!system || !system->Raycast(origin, direction, hit, maxDistance, mask, includeTriggers))
+        return nullptr;
     return hit.collider;
 }
 
-Collider* Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, bool includeTriggers) {
+Collider* Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                  bool includeTriggers) {
     RayHit hit;
     return Raycast(origin, direction, hit, maxDistance, mask, includeTriggers);
 }
@@ -97,11 +101,13 @@ Collider* Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMas
 std::vector<RayHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                bool includeTriggers) {
     PhysicsSystem* system = Running("RaycastAll");
-    return system ? system->RaycastAll(origin, direction, maxDistance, mask, includeTriggers) : std::vector<RayHit>{};
+    return system ? system->RaycastAll(origin, direction, maxDistance, mask, includeTriggers)
+                  : std::vector<RayHit>{};
 }
 
 void IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
-    if (PhysicsSystem* system = Running("IgnoreLayerCollision")) system->GetWorld().Layers().SetCollides(a, b, !ignore);
+    if (PhysicsSystem* system = Running("IgnoreLayerCollision"))
+        system->GetWorld().Layers().SetCollides(a, b, !ignore);
 }
 
 bool GetIgnoreLayerCollision(int32_t a, int32_t b) {

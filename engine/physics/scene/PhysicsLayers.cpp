@@ -13,17 +13,19 @@ namespace {
 
 // Layer numbers are part of saved scenes, so names only ever get added at the end.
 constexpr std::array<std::string_view, 12> DEFAULT_NAMES = {
-    "Default", "Ground", "Player", "Obstacle", "Pickup", "Trigger",
+    "Default", "Ground", "Player", "Obstacle", "Pickup",         "Trigger",
     "Ragdoll", "UI",     "Rail",   "Pole",     "HorizontalPole", "Wall",
 };
 
 void ResetMatrix(CollisionLayers& layers) {
     for (int32_t a = 0; a < CollisionLayers::COUNT; ++a)
-        for (int32_t b = a; b < CollisionLayers::COUNT; ++b) layers.SetCollides(a, b, true);
+        for (int32_t b = a; b < CollisionLayers::COUNT; ++b)
+            layers.SetCollides(a, b, true);
 }
 
 void IgnoreWithEveryLayer(CollisionLayers& layers, int32_t layer) {
-    for (int32_t other = 0; other < CollisionLayers::COUNT; ++other) layers.SetCollides(layer, other, false);
+    for (int32_t other = 0; other < CollisionLayers::COUNT; ++other)
+        layers.SetCollides(layer, other, false);
 }
 
 } // namespace
@@ -51,8 +53,10 @@ bool Apply(const Json& document, const std::string& file, CollisionLayers& layer
         std::string name;
         if (size_t(i) < names->size()) {
             const Json& entry = (*names)[size_t(i)];
-            if (entry.is_string()) name = entry.get<std::string>();
-            else Log::Error(file, ": layers[", i, "]: expected a name, got ", entry.dump(), "; left unnamed");
+            if (entry.is_string())
+                name = entry.get<std::string>();
+            else
+                Log::Error(file, ": layers[", i, "]: expected a name, got ", entry.dump(), "; left unnamed");
         }
         if (!name.empty() && layers.NameToLayer(name) >= 0 && layers.NameToLayer(name) < i) {
             Log::Error(file, ": layers[", i, "]: \"", name, "\" is already layer ", layers.NameToLayer(name),
@@ -84,7 +88,8 @@ bool Apply(const Json& document, const std::string& file, CollisionLayers& layer
             continue;
         }
         if (a == "*" && b == "*") {
-            for (int32_t l = 0; l < CollisionLayers::COUNT; ++l) IgnoreWithEveryLayer(layers, l);
+            for (int32_t l = 0; l < CollisionLayers::COUNT; ++l)
+                IgnoreWithEveryLayer(layers, l);
         } else if (a == "*" || b == "*") {
             IgnoreWithEveryLayer(layers, a == "*" ? lb : la);
         } else {

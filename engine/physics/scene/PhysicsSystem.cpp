@@ -48,8 +48,10 @@ Transform* RayHit::GetTransform() const {
 
 PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings, std::string layersFile)
     : world(settings), layersFile(std::move(layersFile)) {
-    if (Runtime* rt = Runtime::Current()) PhysicsLayers::Load(rt->GetResources(), this->layersFile, world.Layers());
-    else PhysicsLayers::ApplyDefaults(world.Layers());
+    if (Runtime* rt = Runtime::Current())
+        PhysicsLayers::Load(rt->GetResources(), this->layersFile, world.Layers());
+    else
+        PhysicsLayers::ApplyDefaults(world.Layers());
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -120,12 +122,14 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
     std::vector<Collider*> attached;
     for (auto& [key, handle] : colliders)
         if (Collider* c = handle.Get(); c && c->binding.body.Get() == &body) attached.push_back(c);
-    for (Collider* c : attached) UnplaceCollider(*c);
+    for (Collider* c : attached)
+        UnplaceCollider(*c);
     if (world.IsValid(body.bodyId)) world.DestroyBody(body.bodyId);
     body.bodyId = {};
     body.key = 0;
     // Its colliders join the next body up, or stay behind as scenery; their contacts carry on.
-    for (Collider* c : attached) PlaceCollider(*c);
+    for (Collider* c : attached)
+        PlaceCollider(*c);
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
@@ -199,9 +203,12 @@ Collider* PhysicsSystem::FindCollider(uint64_t userId) const {
 void PhysicsSystem::ObjectDestroyed(SceneObject& object) {
     // Disabling already took the components out; this catches any that skipped their OnDisable.
     for (const auto& c : object.GetComponents()) {
-        if (auto* collider = dynamic_cast<Collider*>(c.get())) RemoveCollider(*collider);
-        else if (auto* body = dynamic_cast<Rigidbody*>(c.get())) RemoveBody(*body);
-        else if (auto* ragdoll = dynamic_cast<RagdollController*>(c.get())) RemoveRagdoll(*ragdoll);
+        if (auto* collider = dynamic_cast<Collider*>(c.get()))
+            RemoveCollider(*collider);
+        else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+            RemoveBody(*body);
+        else if (auto* ragdoll = dynamic_cast<RagdollController*>(c.get()))
+            RemoveRagdoll(*ragdoll);
     }
 }
 
@@ -246,8 +253,10 @@ void PhysicsSystem::PlaceCollider(Collider& collider) {
     if (body) {
         target = body->bodyId;
     } else {
-        b.staticBody = world.CreateBody(
-            {.type = BodyType::STATIC, .position = t.GetPosition(), .rotation = t.GetRotation(), .userId = b.key});
+        b.staticBody = world.CreateBody({.type = BodyType::STATIC,
+                                         .position = t.GetPosition(),
+                                         .rotation = t.GetRotation(),
+                                         .userId = b.key});
         target = b.staticBody;
     }
     b.collider = target.IsNull() ? ColliderId{} : world.AddCollider(target, desc);
@@ -469,15 +478,27 @@ void PhysicsSystem::DeliverSide(Phase phase, bool trigger, Collider& own, Collid
         if (!Usable(c)) continue; // disabled or destroyed by an earlier call
         if (trigger) {
             switch (phase) {
-            case Phase::ENTER: c->OnTriggerEnter(other); break;
-            case Phase::STAY: c->OnTriggerStay(other); break;
-            case Phase::EXIT: c->OnTriggerExit(other); break;
+            case Phase::ENTER:
+                c->OnTriggerEnter(other);
+                break;
+            case Phase::STAY:
+                c->OnTriggerStay(other);
+                break;
+            case Phase::EXIT:
+                c->OnTriggerExit(other);
+                break;
             }
         } else {
             switch (phase) {
-            case Phase::ENTER: c->OnCollisionEnter(collision); break;
-            case Phase::STAY: c->OnCollisionStay(collision); break;
-            case Phase::EXIT: c->OnCollisionExit(collision); break;
+            case Phase::ENTER:
+                c->OnCollisionEnter(collision);
+                break;
+            case Phase::STAY:
+                c->OnCollisionStay(collision);
+                break;
+            case Phase::EXIT:
+                c->OnCollisionExit(collision);
+                break;
             }
         }
     }

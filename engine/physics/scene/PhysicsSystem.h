@@ -110,7 +110,8 @@ private:
     void WriteBack();
     void DeliverContacts();
     void Deliver(Phase phase, const ContactEvent& event);
-    void DeliverSide(Phase phase, bool trigger, Collider& own, Collider& other, const ContactEvent& seenFromOwn);
+    void DeliverSide(Phase phase, bool trigger, Collider& own, Collider& other,
+                     const ContactEvent& seenFromOwn);
     void ForgetContactsOf(Collider& collider);
 
     PhysicsWorld world;

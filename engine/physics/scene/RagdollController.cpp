@@ -40,7 +40,8 @@ void RagdollController::SetRagdoll(bool on) {
         // One body per bone object; a bone with a body of its own moves by itself already.
         if (c->GetPhysicsKey() == 0 || object.GetComponent<Rigidbody>()) continue;
         bool seen = false;
-        for (const Bone& b : bones) seen = seen || b.object.Get() == &object;
+        for (const Bone& b : bones)
+            seen = seen || b.object.Get() == &object;
         if (seen) continue;
 
         const Transform& t = object.GetTransform();
@@ -76,11 +77,14 @@ void RagdollController::SetRagdoll(bool on) {
         Log::Error("Ragdoll on '", GetName(), "': no bone colliders below '", root->GetName(), "'");
         return;
     }
-    for (Collider* c : lent) system->LendToRagdoll(*c);
+    for (Collider* c : lent)
+        system->LendToRagdoll(*c);
     ragdoll = Ragdoll::Create(world, desc);
     if (!ragdoll) {
-        Log::Error("Ragdoll on '", GetName(), "' could not be built (see above); the bones stay as they were");
-        for (Collider* c : lent) system->ReturnFromRagdoll(*c);
+        Log::Error("Ragdoll on '", GetName(),
+                   "' could not be built (see above); the bones stay as they were");
+        for (Collider* c : lent)
+            system->ReturnFromRagdoll(*c);
         bones.clear();
         return;
     }
@@ -97,7 +101,8 @@ void RagdollController::WriteBonePoses(PhysicsWorld& world) {
     for (size_t i = 0; i < bodies.size() && i < bones.size(); ++i) {
         SceneObject* bone = bones[i].object.Get();
         if (bone && world.IsValid(bodies[i]))
-            bone->GetTransform().SetPositionAndRotation(world.GetPosition(bodies[i]), world.GetRotation(bodies[i]));
+            bone->GetTransform().SetPositionAndRotation(world.GetPosition(bodies[i]),
+                                                        world.GetRotation(bodies[i]));
     }
 }
 

@@ -13,8 +13,8 @@ namespace {
 float Checked(const Rigidbody& body, const char* what, float value, float fallback, bool positive) {
     bool ok = std::isfinite(value) && (positive ? value > 0 : value >= 0);
     if (ok) return value;
-    Log::Error("Rigidbody on '", body.GetName(), "': ", what, " must be ", positive ? "positive" : "non-negative",
-               ", got ", value, "; using ", fallback);
+    Log::Error("Rigidbody on '", body.GetName(), "': ", what, " must be ",
+               positive ? "positive" : "non-negative", ", got ", value, "; using ", fallback);
     return fallback;
 }
 
@@ -92,13 +92,17 @@ Quaternion Rigidbody::GetRotation() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    if (World()) movePosition = position;
-    else GetTransform().SetPosition(position);
+    if (World())
+        movePosition = position;
+    else
+        GetTransform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    if (World()) moveRotation = rotation;
-    else GetTransform().SetRotation(rotation);
+    if (World())
+        moveRotation = rotation;
+    else
+        GetTransform().SetRotation(rotation);
 }
 
 Vector3 Rigidbody::GetVelocity() const {
@@ -107,8 +111,10 @@ Vector3 Rigidbody::GetVelocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 value) {
-    if (PhysicsWorld* w = World()) w->SetLinearVelocity(bodyId, value);
-    else pendingVelocity = value;
+    if (PhysicsWorld* w = World())
+        w->SetLinearVelocity(bodyId, value);
+    else
+        pendingVelocity = value;
 }
 
 Vector3 Rigidbody::GetAngularVelocity() const {
@@ -117,8 +123,10 @@ Vector3 Rigidbody::GetAngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
-    if (PhysicsWorld* w = World()) w->SetAngularVelocity(bodyId, value);
-    else pendingAngularVelocity = value;
+    if (PhysicsWorld* w = World())
+        w->SetAngularVelocity(bodyId, value);
+    else
+        pendingAngularVelocity = value;
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -137,7 +145,8 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (PhysicsWorld* w = World()) w->AddTorque(bodyId, torque, mode);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, float upModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, float upModifier,
+                                  ForceMode mode) {
     if (PhysicsWorld* w = World()) w->AddExplosionForce(bodyId, force, centre, radius, upModifier, mode);
 }
 
@@ -147,7 +156,9 @@ void Rigidbody::SetConstantForce(Vector3 force) {
 }
 
 void Rigidbody::Bind(ClassBuilder<Rigidbody>& b) {
-    b.Field("mass", &Rigidbody::mass).Field("drag", &Rigidbody::drag).Field("angularDrag", &Rigidbody::angularDrag);
+    b.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag);
     b.Field("useGravity", &Rigidbody::useGravity).Field("isKinematic", &Rigidbody::isKinematic);
     b.Field("detectCollisions", &Rigidbody::detectCollisions).Field("constraints", &Rigidbody::constraints);
     b.Method("SetKinematic", &Rigidbody::SetKinematic).Method("SetUseGravity", &Rigidbody::SetUseGravity);

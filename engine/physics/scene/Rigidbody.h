@@ -95,8 +95,8 @@ private:
     // Kept by the physics system
     BodyId bodyId;
     uint64_t key = 0;
-    uint64_t seenVersion = 0;   // transform version after the last sync either way
-    Vector3 writtenPosition;    // pose last written back, to leave a resting body's transform alone
+    uint64_t seenVersion = 0; // transform version after the last sync either way
+    Vector3 writtenPosition;  // pose last written back, to leave a resting body's transform alone
     Quaternion writtenRotation;
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;

@@ -32,7 +32,8 @@ struct Journal {
     std::vector<Call> calls;
     int Count(const std::string& kind) const {
         int n = 0;
-        for (const Call& c : calls) n += c.kind == kind;
+        for (const Call& c : calls)
+            n += c.kind == kind;
         return n;
     }
     const Call* First(const std::string& kind) const {
@@ -58,8 +59,8 @@ private:
         journal->calls.push_back({kind, o.GetName(), o.GetSceneObject().GetTag(), {}, {}, nullptr});
     }
     void Solid(const char* kind, const Collision& c) {
-        journal->calls.push_back({kind, c.collider->GetName(), c.GetSceneObject().GetTag(), c.GetContactNormal(),
-                                  c.relativeVelocity, c.rigidbody});
+        journal->calls.push_back({kind, c.collider->GetName(), c.GetSceneObject().GetTag(),
+                                  c.GetContactNormal(), c.relativeVelocity, c.rigidbody});
     }
 };
 
@@ -98,7 +99,8 @@ protected:
 
     // One frame of exactly one fixed step.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) rt().Frame(STEP);
+        for (int i = 0; i < n; ++i)
+            rt().Frame(STEP);
     }
 
     PhysicsSystem* physics = nullptr;

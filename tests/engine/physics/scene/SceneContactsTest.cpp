@@ -34,8 +34,10 @@ TEST_F(SceneContacts, TriggerPassedOnceReportsOneEnterAndOneExitOnBothSides) {
         SceneObject* mover = Make("Mover", {-3, 0, 0});
         AddBox(mover, {0.5f, 0.5f, 0.5f});
         Rigidbody* body = AddBody(mover, false, c.kinematic);
-        if (c.kinematic) mover->AddComponent<Slider>()->velocity = {5, 0, 0};
-        else body->SetVelocity({5, 0, 0});
+        if (c.kinematic)
+            mover->AddComponent<Slider>()->velocity = {5, 0, 0};
+        else
+            body->SetVelocity({5, 0, 0});
         auto moverLog = Record(mover);
 
         Steps(60);
@@ -170,8 +172,10 @@ public:
     Component* victim = nullptr;
     bool destroy = false;
     void OnTriggerEnter(Collider&) override {
-        if (destroy) Runtime::Current()->Destroy(victim);
-        else victim->SetEnabled(false);
+        if (destroy)
+            Runtime::Current()->Destroy(victim);
+        else
+            victim->SetEnabled(false);
     }
 };
 

@@ -46,13 +46,15 @@ TEST_F(PhysicsContent, SceneFileWithCollidersAndABodyLoadsAndSimulates) {
     auto* body = crate->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->GetMass(), 2.0f);
-    EXPECT_EQ(body->GetConstraints(), ConstraintMask(BodyConstraint::FREEZE_ROTATION_Y | BodyConstraint::FREEZE_ROTATION_Z));
+    EXPECT_EQ(body->GetConstraints(),
+              ConstraintMask(BodyConstraint::FREEZE_ROTATION_Y | BodyConstraint::FREEZE_ROTATION_Z));
     // The collider came before the body in the file and still joined it.
     EXPECT_EQ(crate->GetComponent<Collider>()->GetAttachedRigidbody(), body);
     auto* gate = rt().Find("Gate")->GetComponent<CapsuleCollider>();
     EXPECT_TRUE(gate->IsTrigger());
     EXPECT_EQ(gate->GetDirection(), CapsuleAxis::X);
-    EXPECT_EQ(rt().Find("Gate")->GetComponent<GroundProbe>()->groundLayer, LayerMask::GetMask({"Ground", "Rail"}));
+    EXPECT_EQ(rt().Find("Gate")->GetComponent<GroundProbe>()->groundLayer,
+              LayerMask::GetMask({"Ground", "Rail"}));
 
     Steps(100);
     EXPECT_NEAR(crate->GetTransform().GetPosition().y, 0.0f, 0.05f); // the offset sphere rests on the ground
@@ -75,8 +77,8 @@ TEST_F(PhysicsContent, TheShippedLayerFileNamesTheGameLayers) {
     LogCapture log;
     PhysicsLayers::Load(resources, PhysicsSystem::LAYERS_FILE, layers);
     EXPECT_TRUE(log.errors.empty());
-    for (const char* name : {"Default", "Ground", "Player", "Obstacle", "Pickup", "Trigger", "Ragdoll", "UI", "Rail",
-                             "Pole", "HorizontalPole", "Wall"})
+    for (const char* name : {"Default", "Ground", "Player", "Obstacle", "Pickup", "Trigger", "Ragdoll", "UI",
+                             "Rail", "Pole", "HorizontalPole", "Wall"})
         EXPECT_GE(layers.NameToLayer(name), 0) << name;
     EXPECT_FALSE(layers.Collides(layers.NameToLayer("Ragdoll"), layers.NameToLayer("Player")));
     EXPECT_TRUE(layers.Collides(layers.NameToLayer("Player"), layers.NameToLayer("Ground")));
@@ -86,13 +88,14 @@ TEST_F(PhysicsContent, BrokenLayerFilesAreReportedAndLeaveDefaultsOrTheGoodParts
     struct Case {
         const char* name;
         const char* text;
-        const char* reported;   // part of the error line
-        const char* layer3;     // name of layer 3 afterwards
-        bool groundHitsPlayer;  // matrix entry afterwards
+        const char* reported;  // part of the error line
+        const char* layer3;    // name of layer 3 afterwards
+        bool groundHitsPlayer; // matrix entry afterwards
     } cases[] = {
         {"not JSON", "{\"layers\": [", "Physics/layers", "Obstacle", true},
         {"no layer list", R"({"names": []})", "\"layers\" list", "Obstacle", true},
-        {"a bad name among good ones", R"({"layers": ["Default", "Ground", "Player", 7]})", "layers[3]", "", true},
+        {"a bad name among good ones", R"({"layers": ["Default", "Ground", "Player", 7]})", "layers[3]", "",
+         true},
         {"an unknown layer in a pair",
          R"({"layers": ["Default", "Ground", "Player", "Lava"],
              "ignoreCollisions": [["Ground", "Moon"], ["Ground", "Player"]]})",
@@ -107,7 +110,8 @@ TEST_F(PhysicsContent, BrokenLayerFilesAreReportedAndLeaveDefaultsOrTheGoodParts
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_NE(log.errors[0].find(c.reported), std::string::npos) << log.errors[0];
         EXPECT_EQ(layers.GetName(3), c.layer3);
-        EXPECT_EQ(layers.Collides(layers.NameToLayer("Ground"), layers.NameToLayer("Player")), c.groundHitsPlayer);
+        EXPECT_EQ(layers.Collides(layers.NameToLayer("Ground"), layers.NameToLayer("Player")),
+                  c.groundHitsPlayer);
     }
 }
 
@@ -128,7 +132,8 @@ TEST_F(PhysicsContent, RagdollLetsTheBonesFallJoinedAndGivesThemBack) {
     rig->SetRagdoll(true);
     ASSERT_TRUE(rig->IsRagdoll());
     EXPECT_EQ(rig->GetBodies().size(), 3u);
-    float spineToHead = Vector3::Distance(spine->GetTransform().GetPosition(), head->GetTransform().GetPosition());
+    float spineToHead =
+        Vector3::Distance(spine->GetTransform().GetPosition(), head->GetTransform().GetPosition());
     Steps(100);
     EXPECT_LT(hips->GetTransform().GetPosition().y, 1.0f); // it fell to the ground
     // The joints hold: the head stays about as far from the spine as it was.

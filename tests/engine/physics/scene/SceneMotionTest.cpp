@@ -34,7 +34,9 @@ public:
 class Mover : public Component {
 public:
     Vector3 velocity;
-    void FixedUpdate() override { GetTransform().SetPosition(GetTransform().GetPosition() + velocity * STEP); }
+    void FixedUpdate() override {
+        GetTransform().SetPosition(GetTransform().GetPosition() + velocity * STEP);
+    }
 };
 
 } // namespace
@@ -60,9 +62,21 @@ TEST_F(SceneMotion, RaysHonourLengthAndMaskSeeTriggersByDefaultAndReturnTheColli
     } cases[] = {
         {"trigger first", {0, 10, 0}, INFINITE_DISTANCE, ALL_LAYERS, true, zoneCollider, 7},
         {"triggers left out", {0, 10, 0}, INFINITE_DISTANCE, ALL_LAYERS, false, groundCollider, 10},
-        {"ground layer only", {0, 10, 0}, INFINITE_DISTANCE, LayerMask::GetMask({"Ground"}), true, groundCollider, 10},
+        {"ground layer only",
+         {0, 10, 0},
+         INFINITE_DISTANCE,
+         LayerMask::GetMask({"Ground"}),
+         true,
+         groundCollider,
+         10},
         {"too short", {0, 10, 0}, 6.9f, ALL_LAYERS, true, nullptr, 0},
-        {"nothing on the layer", {0, 10, 0}, INFINITE_DISTANCE, LayerMask::GetMask({"Pickup"}), true, nullptr, 0},
+        {"nothing on the layer",
+         {0, 10, 0},
+         INFINITE_DISTANCE,
+         LayerMask::GetMask({"Pickup"}),
+         true,
+         nullptr,
+         0},
         {"a body's collider", {5, 10, 0}, 20, ALL_LAYERS, true, crateCollider, 9},
     };
     for (const Case& c : cases) {
@@ -88,11 +102,22 @@ TEST_F(SceneMotion, ColliderSizesFollowTheTransformScale) {
         void (*add)(SceneObject&);
         float halfWidthX; // where a ray along -x meets the shape, from its centre
     } cases[] = {
-        {"box", {2, 1, 1}, [](SceneObject& o) { o.AddComponent<BoxCollider>()->SetSize({1, 1, 1}); }, 1.0f},
-        {"sphere takes the largest axis", {1, 3, 2}, [](SceneObject& o) { o.AddComponent<SphereCollider>(); }, 1.5f},
-        {"capsule across its axis", {2, 1, 1},
-         [](SceneObject& o) { o.AddComponent<CapsuleCollider>()->SetRadius(0.25f); }, 0.5f},
-        {"capsule along x", {1, 1, 1},
+        {"box",
+         {2, 1, 1},
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+         },
+         1.0f},
+        {"sphere takes the largest axis",
+         {1, 3, 2},
+         [](SceneObject& o) { o.AddComponent<SphereCollider>(); },
+         1.5f},
+        {"capsule across its axis",
+         {2, 1, 1},
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>()->SetRadius(0.25f); },
+         0.5f},
+        {"capsule along x",
+         {1, 1, 1},
          [](SceneObject& o) {
              auto* c = o.AddComponent<CapsuleCollider>();
              c->SetDirection(CapsuleAxis::X);
@@ -250,7 +275,8 @@ std::vector<Vector3> RunPile(const std::string& contentDir) {
     std::vector<Vector3> trace;
     for (int step = 0; step < 150; ++step) {
         runtime.Frame(STEP);
-        for (SceneObject* b : boxes) trace.push_back(b->GetTransform().GetPosition());
+        for (SceneObject* b : boxes)
+            trace.push_back(b->GetTransform().GetPosition());
     }
     return trace;
 }
@@ -262,6 +288,7 @@ TEST_F(SceneMotion, TheSameSceneRunTwiceGivesIdenticalTrajectories) {
     std::vector<Vector3> first = RunPile(content);
     std::vector<Vector3> second = RunPile(content);
     ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "sample " << i;
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "sample " << i;
     EXPECT_LT(first.back().y, first[5].y - 1.0f); // the top box did fall: the runs had something to differ in
 }
