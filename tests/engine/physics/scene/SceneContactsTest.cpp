@@ -217,3 +217,19 @@ TEST_F(SceneContacts, ResizingATriggerWhileInsideKeepsTheContactGoing) {
     EXPECT_EQ(railLog->Count("TriggerExit"), 0);
     EXPECT_EQ(railLog->Count("TriggerStay"), 5);
 }
+
+TEST_F(SceneContacts, AColliderEnabledAgainInsideATriggerEntersAgain) {
+    SceneObject* zone = Make("Zone", {0, 0, 0});
+    AddBox(zone, {4, 4, 4}, true);
+    auto zoneLog = Record(zone);
+    SceneObject* mover = Make("Mover", {0, 0, 0});
+    Collider* box = AddBox(mover, {1, 1, 1});
+    AddBody(mover, false);
+    Steps(3);
+    box->SetEnabled(false);
+    Steps(3);
+    box->SetEnabled(true);
+    Steps(3);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter"), 2);
+    EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
+}

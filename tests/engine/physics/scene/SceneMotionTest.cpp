@@ -292,3 +292,21 @@ TEST_F(SceneMotion, TheSameSceneRunTwiceGivesIdenticalTrajectories) {
         ASSERT_EQ(first[i], second[i]) << "sample " << i;
     EXPECT_LT(first.back().y, first[5].y - 1.0f); // the top box did fall: the runs had something to differ in
 }
+
+TEST_F(SceneMotion, ChildCollidersShapeTheirBodyWhereverTheyAreHung) {
+    MakeGround();
+    SceneObject* body = Make("Body", {0, 3, 0});
+    AddBody(body);
+    SceneObject* foot = Make("Foot", {0, 2, 0}, body); // one unit below the body's origin
+    AddBox(foot, {1, 1, 1});
+    // Scenery until it is hung under a body, then part of it.
+    SceneObject* hat = Make("Hat", {5, 4, 0});
+    Collider* hatBox = AddBox(hat, {1, 1, 1});
+    hat->GetTransform().SetParent(&body->GetTransform());
+    Steps(100);
+    EXPECT_EQ(hatBox->GetAttachedRigidbody(), body->GetComponent<Rigidbody>());
+    // The foot stands on the ground, the body's origin a unit above it and the hat carried along.
+    EXPECT_NEAR(foot->GetTransform().GetPosition().y, 0.5f, 0.05f);
+    EXPECT_NEAR(body->GetTransform().GetPosition().y, 1.5f, 0.05f);
+    EXPECT_NEAR(hat->GetTransform().GetPosition().y, 2.5f, 0.1f);
+}
