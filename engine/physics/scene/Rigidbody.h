@@ -2,6 +2,8 @@
 // pose back after every physics step (a transform written by game code in between teleports the body and
 // keeps its velocity); kinematic bodies follow their transform and push what they meet.
 // Settings made before the body is in the world (disabled, or no physics system yet) apply when it joins.
+// Disabling or destroying it hands its colliders to the next Rigidbody up, or leaves them behind as static
+// scenery where they stand; their contacts carry on.
 #pragma once
 
 #include "engine/core/Component.h"
