@@ -2,6 +2,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/WindowDisplay.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
@@ -22,7 +24,9 @@ int main(int argc, char** argv) {
     Engine::Runtime& runtime = app.GetRuntime();
     RegisterGameTypes(runtime.GetRegistry());
     runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
+    runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
     runtime.AddSystem(std::make_unique<Engine::AudioSystem>(runtime));
+    Engine::TweenSystem::Get();  // tweens started inside another system's update must not grow the list
     if (!options.headless) {
         auto display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {

@@ -67,7 +67,7 @@ bool CollisionLayers::Collides(int32_t a, int32_t b) const {
 }
 
 LayerMask CollisionLayers::CollisionMask(int32_t layer) const {
-    return IsValidLayer(layer) ? matrix[size_t(layer)] : 0;
+    return IsValidLayer(layer) ? matrix[size_t(layer)] : LayerMask{0};
 }
 
 } // namespace Engine

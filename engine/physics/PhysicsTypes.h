@@ -6,7 +6,10 @@
 #include "engine/math/Vector.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -26,9 +29,31 @@ using BodyId = PhysicsHandle<struct BodyTag>;
 using ColliderId = PhysicsHandle<struct ColliderTag>;
 using JointId = PhysicsHandle<struct JointTag>;
 
-// One bit per layer (0-31).
-using LayerMask = uint32_t;
-inline constexpr LayerMask ALL_LAYERS = 0xFFFFFFFFu;
+// One bit per layer (0-31). Converts to and from its bits, so masks combine like plain integers.
+// The name lookups ask the running physics system (or the default layer table when none runs).
+struct LayerMask {
+    uint32_t value = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(uint32_t bits) : value(bits) {}
+    constexpr operator uint32_t() const { return value; }
+    constexpr LayerMask& operator|=(uint32_t bits) {
+        value |= bits;
+        return *this;
+    }
+    constexpr LayerMask& operator&=(uint32_t bits) {
+        value &= bits;
+        return *this;
+    }
+
+    // Layer number of a named layer, or -1 (the game asks for "Obstacle" this way).
+    static int32_t NameToLayer(std::string_view name);
+    // Name of a layer, empty for unnamed or invalid ones.
+    static std::string LayerToName(int32_t layer);
+    // Mask of the named layers; unknown names are reported and left out.
+    static LayerMask GetMask(std::initializer_list<std::string_view> names);
+};
+inline constexpr LayerMask ALL_LAYERS{0xFFFFFFFFu};
 
 enum class BodyType : int32_t {
     STATIC = 0,    // never moves by itself; the caller may still move it (scenery)
