@@ -139,7 +139,8 @@ Engine::Routine Game::UnloadSceneRoutine(Engine::Scene* oldScene) {
     co_await Engine::NextFrame{};
     Engine::AsyncOperationPtr op = rt->UnloadSceneAsync(oldScene);
     if (!op) co_return;
-    co_await Engine::WaitFor{op};
+    Engine::WaitFor wait{op};  // named: a temporary awaiter's shared state is released twice
+    co_await wait;
 }
 
 Engine::Routine Game::LoadLevel_Coroutine(std::string name, bool isRefresh) {
@@ -157,13 +158,15 @@ Engine::Routine Game::LoadLevel_Coroutine(std::string name, bool isRefresh) {
         if (oldHandle.Get() && oldScene) co_await UnloadSceneRoutine(oldScene);
         co_await Engine::NextFrame{};
     }
-    co_await Engine::WaitFor{rt->ReleaseUnusedResources()};
+    Engine::WaitFor wait2{rt->ReleaseUnusedResources()};  // named: a temporary awaiter's shared state is released twice
+    co_await wait2;
     co_await Engine::NextFrame{};
 
     std::string sceneName = name;
     std::shared_ptr<const Engine::TextResource> data;
     if (GameSystem* gs = GameSystem::Instance()) gs->GetLevelData(name, sceneName, data);
-    co_await Engine::WaitFor{rt->LoadSceneAsync(sceneName)};
+    Engine::WaitFor wait3{rt->LoadSceneAsync(sceneName)};  // named: a temporary awaiter's shared state is released twice
+    co_await wait3;
 
     Base::Level* loaded = rt->FindObjectOfType<Base::Level>();
     if (!loaded) {
@@ -194,7 +197,8 @@ Engine::Routine Game::UnloadLevel_Coroutine(bool isRefresh) {
     if (Base::Level* o = oldHandle.Get())
         if (Engine::Scene* s = o->GetSceneObject().GetScene()) co_await UnloadSceneRoutine(s);
     co_await Engine::NextFrame{};
-    co_await Engine::WaitFor{rt->ReleaseUnusedResources()};
+    Engine::WaitFor wait4{rt->ReleaseUnusedResources()};  // named: a temporary awaiter's shared state is released twice
+    co_await wait4;
     co_await Engine::NextFrame{};
     state = remembered;
 }

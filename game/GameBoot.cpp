@@ -27,7 +27,8 @@ Engine::Routine GameBoot::BootRoutine() {
         });
     if (gs) gs->Init();
 
-    co_await Engine::WaitFor{rt->LoadSceneAsync("Game")};
+    Engine::WaitFor wait{rt->LoadSceneAsync("Game")};  // named: a temporary awaiter's shared state is released twice
+    co_await wait;
     Localization::Initialize();
     co_await Engine::WaitUntil{[] { return UIManager::Instance() != nullptr; }};
 
@@ -65,5 +66,6 @@ Engine::Routine GameBoot::BootRoutine() {
     }
     SoundSystem::PlayBGM(SoundIDs::BGM);
     finished = true;
-    co_await Engine::WaitFor{rt->UnloadSceneAsync(rt->GetSceneByName("Boot"))};
+    Engine::WaitFor wait2{rt->UnloadSceneAsync(rt->GetSceneByName("Boot"))};  // named: a temporary awaiter's shared state is released twice
+    co_await wait2;
 }

@@ -21,6 +21,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<Game>("Game");
     registry.RegisterComponent<GameBoot>("GameBoot");
     registry.RegisterComponent<GeneralGame::GameSystem>("GeneralGame.GameSystem");
+    GeneralGame::RegisterDataTypes(registry);
     registry.RegisterComponent<UIManager>("UIManager");
     registry.RegisterComponent<HUDView>("HUDView");
     registry.RegisterComponent<HomeView>("HomeView");

@@ -2,7 +2,11 @@
 
 #include "engine/core/Registry.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/GameInfo.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/console/DebugTerminal.h"
+#include "quenmar/sdk/TrackingManager.h"
+#include "quenmar/utilities/StateMachine.h"
 
 namespace Quenmar {
 
@@ -11,6 +15,11 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<QuenmarBoot>("Quenmar.QuenmarBoot");
     registry.RegisterComponent<MopubMediation>("Quenmar.MopubMediation");
     registry.RegisterComponent<PlayOnManager>("Quenmar.PlayOnManager");
+    registry.RegisterComponent<TrackingManager>("Quenmar.TrackingManager");
+    registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
+    registry.RegisterComponent<IState>("Quenmar.IState");
+    registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");
+    registry.RegisterAsset<GameInfo>("Quenmar.GameInfo");
 }
 
 } // namespace Quenmar

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
+#include "quenmar/utilities/Logger.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -85,10 +86,10 @@ public:
         Engine::Runtime* rt = Engine::Runtime::Current();
         if (!rt) return nullptr;
         std::string name = SimpleTypeName<T>();
-        Engine::Log::Info("[Quenmar] Don't have ", name, " on Scene");
+        Logger::Info("Don't have " + name + " on Scene");
         auto found = rt->FindObjectsOfType<T>();
         if (!found.empty()) {
-            if (found.size() > 1) Engine::Log::Error("[Quenmar] There is more than one ", name, " in the scene.");
+            if (found.size() > 1) Logger::Error("There is more than one " + name + " in the scene.");
             slot = found.front();
         } else {
             Engine::SceneObject* obj = rt->CreateObject(name);

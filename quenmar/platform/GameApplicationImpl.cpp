@@ -1,0 +1,88 @@
+#include "quenmar/platform/GameApplicationAndroid.h"
+#include "quenmar/platform/GameApplicationEditor.h"
+
+#include "engine/core/Log.h"
+#include "quenmar/utilities/Logger.h"
+#include "quenmar/utilities/OfflineData.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace Quenmar {
+
+namespace {
+
+bool ReachableBySetting() {
+    return OfflineData::GetInt(OFFLINE_SETTING, 0) == 0;
+}
+
+} // namespace
+
+void GameApplicationEditor::ShareMultiple(const std::string& body, const std::vector<std::string>*,
+                                          const std::string&, const std::string& subject, const std::string&,
+                                          bool, const std::string&) {
+    Logger::Info("No sharing set up for this platform.");
+    Logger::Info("Subject: " + subject);
+    Logger::Info("Body: " + body);
+}
+
+bool GameApplicationEditor::IsInternetReachable() {
+    return ReachableBySetting();
+}
+
+bool GameApplicationIos::IsInternetReachable() {
+    return ReachableBySetting();
+}
+
+void GameApplicationAndroid::ShareMultiple(const std::string& body, const std::vector<std::string>* filePaths,
+                                           const std::string& url, const std::string& subject,
+                                           const std::string& mimeType, bool chooser,
+                                           const std::string& chooserText) {
+    AndroidShareIntent intent;
+    intent.action = "android.intent.action.SEND";
+    intent.type = mimeType;
+    intent.subject = subject;
+    intent.text = body;
+    if (!url.empty()) intent.streams = {url};
+    if (filePaths) {
+        // The file list replaces the single link, as putParcelableArrayListExtra does.
+        intent.streams.clear();
+        for (const std::string& path : *filePaths)
+            intent.streams.push_back("file://" + path);
+    }
+    intent.chooser = chooser;
+    intent.chooserText = chooser ? chooserText : std::string();
+    intents.push_back(std::move(intent));
+}
+
+bool GameApplicationAndroid::IsAppInstalled(const std::string& bundleID) {
+    if (bundleID.empty()) return false;
+    std::istringstream list(OfflineData::GetString(INSTALLED_SETTING, ""));
+    std::string package;
+    while (std::getline(list, package, ','))
+        if (package == bundleID) return true;
+    return false;
+}
+
+std::string GameApplicationAndroid::GetCountryCode() {
+    return OfflineData::GetString(COUNTRY_SETTING, "us");
+}
+
+void GameApplicationAndroid::ShowToast(const std::string& message) {
+    toastMessage = message;
+    // The phone runs this step on its UI thread; here it runs at once.
+    Engine::Log::Info("Running on UI thread");
+    if (!toast) toast = AndroidToast{};
+    toast->text = toastMessage;
+    ++toast->shown;
+}
+
+std::string GameApplicationAndroid::GetAdvertisingIdentifier() {
+    return OfflineData::GetString(ADVERTISING_ID_SETTING, "");
+}
+
+bool GameApplicationAndroid::IsInternetReachable() {
+    return ReachableBySetting();
+}
+
+} // namespace Quenmar
