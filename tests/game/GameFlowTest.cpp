@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/demo/DemoLevel.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/ads/MopubMediation.h"
 #include "ui/UIManager.h"
 
 #include <cstdlib>
@@ -33,9 +34,10 @@ protected:
         runtime.reset();
         std::filesystem::remove_all(data);
     }
-    void Boot(int loadFrames = 2) {
+    // `adStartSeconds` is how long ad mediation takes to initialise, which start-up waits for.
+    void Boot(float adStartSeconds = 0.1f) {
         ASSERT_TRUE(runtime->LoadSceneNow("Boot"));
-        Quenmar::GameApplication::Instance()->loadFrames = loadFrames;
+        Quenmar::MopubMediation::Instance()->sdkStartSeconds = adStartSeconds;
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) runtime->Frame(1.0f / 60.0f);
@@ -103,19 +105,19 @@ TEST_F(GameFlow, BootLoadsTheFirstLevelThenWinLeadsToTheNextAndALossRestarts) {
 
 TEST_F(GameFlow, SplashStaysThreeSecondsUnlessStartUpTookLonger) {
     struct Case {
-        int loadFrames;
+        float adStartSeconds;
         float minSeconds, maxSeconds;
-    } cases[] = {{2, 2.95f, 3.2f}, {300, 5.0f, 5.6f}};
+    } cases[] = {{0.1f, 2.95f, 3.2f}, {5.0f, 5.0f, 5.6f}};
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        Boot(c.loadFrames);
+        Boot(c.adStartSeconds);
         ASSERT_TRUE(StepUntil([] { return UIManager::Instance() && UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 1; }));
         float shown = Time::RealtimeSinceStartup();
         ASSERT_TRUE(StepUntil([] { return UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 0; }));
         float up = Time::RealtimeSinceStartup() - shown;
-        EXPECT_GE(up, c.minSeconds) << c.loadFrames;
-        EXPECT_LE(up, c.maxSeconds) << c.loadFrames;
+        EXPECT_GE(up, c.minSeconds) << c.adStartSeconds;
+        EXPECT_LE(up, c.maxSeconds) << c.adStartSeconds;
     }
 }
 
