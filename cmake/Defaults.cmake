@@ -1,5 +1,7 @@
 # Compile settings shared by every target of ours.
 if(TALL_SANITIZE)
+  # Line tables are enough for the sanitizers' stack traces and much cheaper to build than full debug info.
+  set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
