@@ -6,6 +6,7 @@
 #include "engine/render/MeshFile.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/SceneCamera.h"
 
 #include <algorithm>
@@ -222,8 +223,33 @@ void RenderSystem::Render() {
         drawList->Add(*mesh, *r->GetSharedMaterial(), r->GetTransform().GetLocalToWorld(),
                       r->GetSceneObject().GetLayer());
     }
+    size_t used = 0;
+    AddParticles(used);
     renderer->environment = environment;
     renderer->Render(camera, *drawList, frame);
+}
+
+void RenderSystem::AddParticles(size_t& used) {
+    Runtime* rt = Runtime::Current();
+    for (ParticleEmitter* e : rt->FindObjectsOfType<ParticleEmitter>()) {
+        if (!e->IsEnabled()) continue;
+        bool local = e->simulationSpace == SimulationSpace::LOCAL;
+        const Matrix4x4& toWorld = e->GetTransform().GetLocalToWorld();
+        int layer = e->GetSceneObject().GetLayer();
+        for (const Particle& p : e->GetParticles()) {
+            if (used == particleMaterials.size()) {
+                auto m = Material::Make(ShaderKind::SPRITE, "Particle");
+                m->blend = BlendMode::ALPHA;
+                m->depthWrite = false;
+                m->cull = CullMode::OFF;
+                particleMaterials.push_back(m);
+            }
+            Material& m = *particleMaterials[used++];
+            m.SetMainColor(p.color);
+            Vector3 at = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            drawList->AddSprite(m, Matrix4x4::TRS(at, Quaternion::Identity(), {p.size, p.size, p.size}), true, layer);
+        }
+    }
 }
 
 namespace RenderSettings {

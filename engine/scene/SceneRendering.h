@@ -149,6 +149,9 @@ private:
     std::unique_ptr<DrawList> drawList;
     std::vector<MeshRenderer*> renderers;
     std::map<std::string, std::shared_ptr<Mesh>> primitives;
+    // One material per drawn particle slot, recoloured every frame (particles carry their own colour).
+    std::vector<std::shared_ptr<Material>> particleMaterials;
+    void AddParticles(size_t& used);
 };
 
 // Static access to the current scene's fog and light, as game code expects.
