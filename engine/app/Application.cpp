@@ -35,6 +35,7 @@ bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& out, std::string
             return std::string(argv[++i]);
         };
         if (arg == "--headless") out.headless = true;
+        else if (arg == "--virtual-clock") out.virtualClock = true;
         else if (arg == "--frames") {
             auto v = value("--frames");
             uint64_t n;
@@ -138,11 +139,11 @@ int Application::Run(const std::string& firstScene) {
     while (!quitRequested) {
         if (options.frames && frame >= *options.frames) break;
         float dt;
-        if (headless) {
+        if (!headless && !display->PumpEvents(*runtime)) break;
+        if (headless || options.virtualClock) {
             // A virtual clock: every frame is exactly 1/60 s of game and real time.
             dt = 1.0f / 60.0f;
         } else {
-            if (!display->PumpEvents(*runtime)) break;
             int fps = runtime->GetClock().targetFrameRate;
             if (fps > 0) {
                 auto frameTime = std::chrono::duration<double>(1.0 / fps);

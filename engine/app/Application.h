@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;  // PNG of the last frame, window mode
+    bool virtualClock = false;  // window mode on the headless clock (repeatable pictures); --virtual-clock
     std::vector<std::string> extra;  // arguments the engine does not know, for the game
 
     // Parses argv; false with a message for bad or missing values.

@@ -43,6 +43,7 @@ TEST(WindowRun, TheWindowShowsTheDemoLevel) {
         options.frames = 90;
         options.screenshot = shot;
         options.seedGiven = true;
+        options.virtualClock = true;  // the same picture however busy the machine is
         Engine::Application app(options);
         Engine::Runtime& rt = app.GetRuntime();
         RegisterGameTypes(rt.GetRegistry());
