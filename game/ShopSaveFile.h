@@ -2,6 +2,8 @@
 // (low u64, high u64) in ascending order. No padding, no checksum.
 #pragma once
 
+#include "engine/data/DigestList.h"
+
 #include "game/DataHash.h"
 
 #include <cstdint>
@@ -15,7 +17,7 @@ namespace GeneralGame {
 struct ShopSaveFile {
     static constexpr uint16_t DATA_VERSION = 1;
     static constexpr const char* FILE_NAME = "shop.bin";
-    static constexpr size_t MAX_RECORDS = 0xFFFF;
+    static constexpr size_t MAX_RECORDS = Engine::MAX_DIGEST_RECORDS;
 
     // What a read found: the fields read before the first problem, and the problem (empty when none).
     struct Read {

@@ -1,6 +1,6 @@
 #include "quenmar/PlayedLevelsFile.h"
 
-#include "engine/data/Binary.h"
+#include "engine/data/DigestList.h"
 
 #include <algorithm>
 
@@ -8,15 +8,8 @@ namespace Quenmar {
 
 std::string PlayedLevelsFile::Encode(const std::set<LevelHash>& hashes) {
     Engine::BinaryWriter writer;
-    size_t count = std::min(hashes.size(), MAX_RECORDS);
     writer.WriteUInt16(DATA_VERSION);
-    writer.WriteUInt16(uint16_t(count));
-    size_t written = 0;
-    for (const LevelHash& hash : hashes) {
-        if (written++ == count) break;
-        writer.WriteUInt64(hash.low);
-        writer.WriteUInt64(hash.high);
-    }
+    Engine::WriteDigestList(writer, hashes);
     return writer.TakeBytes();
 }
 
@@ -28,13 +21,7 @@ PlayedLevelsFile::Read PlayedLevelsFile::Decode(std::string_view bytes) {
         read.error = reader.Error();
         return read;
     }
-    uint16_t count = reader.ReadUInt16();
-    for (uint16_t i = 0; reader.Ok() && i < count; ++i) {
-        LevelHash hash;
-        hash.low = reader.ReadUInt64();
-        hash.high = reader.ReadUInt64();
-        if (reader.Ok()) read.hashes.insert(hash);
-    }
+    Engine::ReadDigestList(reader, read.hashes);
     read.error = reader.Error();
     return read;
 }

@@ -2,6 +2,8 @@
 // (low u64, high u64) in ascending LevelHash order.
 #pragma once
 
+#include "engine/data/DigestList.h"
+
 #include "quenmar/LevelHash.h"
 
 #include <cstdint>
@@ -15,7 +17,7 @@ struct PlayedLevelsFile {
     static constexpr uint16_t DATA_VERSION = 1;
     static constexpr const char* SAVED_FILE_NAME = "game.bin";
     // The count field holds at most this many records.
-    static constexpr size_t MAX_RECORDS = 0xFFFF;
+    static constexpr size_t MAX_RECORDS = Engine::MAX_DIGEST_RECORDS;
 
     // What a read found: every record before the first problem, and the problem (empty when none).
     struct Read {
