@@ -9,22 +9,22 @@ from heel_art_common import *
 
 THEMES = {
     # ground top near/far, ground side top/bottom, sky top/mid/bottom, ring, ring alt, obstacle, water, accent
-    'Theme01': dict(top=('#FFC2DD', '#FF9CC8'), side=('#F06AA8', '#C9417F'), sky=('#FF9ECF', '#FFD1E6', '#FFF3F8'),
+    'Theme01': dict(top=('#FFA3CD', '#FF7DB8'), side=('#F06AA8', '#C9417F'), sky=('#FF9ECF', '#FFD1E6', '#FFF3F8'),
                     ring='#FF6FAE', ring2='#FFFFFF', obstacle='#7B5CFF', water='#5AD1FF', accent='#FFD23F',
                     fog='#FFE1EE'),
-    'Theme02': dict(top=('#BFF3E2', '#8BE6CB'), side=('#3CC7A0', '#1E9C7C'), sky=('#6CC9FF', '#BDE8FF', '#EFFAFF'),
+    'Theme02': dict(top=('#9CEBD2', '#6FDCB9'), side=('#3CC7A0', '#1E9C7C'), sky=('#6CC9FF', '#BDE8FF', '#EFFAFF'),
                     ring='#36B8FF', ring2='#FFFFFF', obstacle='#FF6B6B', water='#4AA8FF', accent='#FFB627',
                     fog='#DDF3FF'),
-    'Theme03': dict(top=('#FFD9B0', '#FFBE85'), side=('#FF8C4B', '#D9622A'), sky=('#7A4DD8', '#FF8FA3', '#FFD6A5'),
+    'Theme03': dict(top=('#FFC48F', '#FFA766'), side=('#FF8C4B', '#D9622A'), sky=('#7A4DD8', '#FF8FA3', '#FFD6A5'),
                     ring='#FF5E7E', ring2='#FFE08A', obstacle='#4A3AFF', water='#3FC6E0', accent='#FFE14D',
                     fog='#FFC9B0'),
-    'Theme04': dict(top=('#DCCBFF', '#BFA6FF'), side=('#8E6BF0', '#6746C8'), sky=('#2E2A6B', '#7C5CD6', '#D4B8FF'),
+    'Theme04': dict(top=('#C9B2FF', '#AA8CFF'), side=('#8E6BF0', '#6746C8'), sky=('#2E2A6B', '#7C5CD6', '#D4B8FF'),
                     ring='#B78CFF', ring2='#7EF2FF', obstacle='#FF4FA0', water='#5B8CFF', accent='#7EF2FF',
                     fog='#B9A2F0'),
-    'Theme05': dict(top=('#F2FFB8', '#DDF58A'), side=('#A4D23C', '#78A823'), sky=('#7FDBFF', '#CFF5C8', '#FFFBD6'),
+    'Theme05': dict(top=('#E6FA8F', '#CDEB66'), side=('#A4D23C', '#78A823'), sky=('#7FDBFF', '#CFF5C8', '#FFFBD6'),
                     ring='#FFC83D', ring2='#FF7FB0', obstacle='#3D7BFF', water='#4FD6C4', accent='#FF7FB0',
                     fog='#EFFCD8'),
-    'Theme06': dict(top=('#B8F1FF', '#86E3FA'), side=('#2FB4DB', '#1A86B3'), sky=('#1E90D6', '#7FD3F7', '#E3F8FF'),
+    'Theme06': dict(top=('#96E8FF', '#66D6F5'), side=('#2FB4DB', '#1A86B3'), sky=('#1E90D6', '#7FD3F7', '#E3F8FF'),
                     ring='#FFFFFF', ring2='#FFD84D', obstacle='#FF7A45', water='#1FB5E8', accent='#FFD84D',
                     fog='#CDEFFF'),
 }
@@ -103,7 +103,7 @@ SEGS = {'0': 'abcdef', '1': 'bc', '2': 'abdeg', '3': 'abcdg', '4': 'bcfg', '5': 
 
 def label(text, mat, height=0.6, z=0.0, y=0.0, name='Label'):
     """Seven-segment text in the xy plane facing -z, centred at (0, y); 'x' is a small cross."""
-    w, t = height * 0.55, height * 0.16
+    w, t = height * 0.55, height * 0.2
     parts = []
     adv = w + t * 1.6
     total = adv * len(text) - t * 1.6
@@ -268,8 +268,8 @@ def make_props():
         hue = ['Red', 'Orange', 'Yellow', 'Lime', 'Mint', 'Teal', 'Sky', 'Blue', 'Purple', 'HotPink'][k - 1]
         write('Heel/Models/Props/MultiplierStep%02d.json' % k, obj('MultiplierStep%02d' % k, children=[
             box('Step', P(hue), (4, 0.5, 2), (0, -0.25, 0)),
-            box('Lip', P('White'), (4.02, 0.06, 2.02), (0, -0.03, 0)),
-            obj('Text', (0, -0.25, -1.02), children=[label('x%d' % k, P('White'), 0.3)])]))
+            box('Lip', P('White'), (4.02, 0.06, 2.02), (0, -0.02, 0)),
+            obj('Text', (0, -0.25, -1.02), children=[label('x%d' % k, P('White'), 0.36)])]))
     stairs = [{'template': 'Heel/Models/Props/MultiplierStep%02d' % k, 'position': [0, 0.25 * k, 2.0 * (k - 1)]}
               for k in range(1, 11)]
     stairs += [box('Under%d' % k, P('Cream'), (3.9, 0.25 * k - 0.5, 2), (0, (0.25 * k - 0.5) / 2, 2.0 * (k - 1)))
