@@ -11,7 +11,7 @@ namespace Engine {
 namespace {
 
 // How many tweens ahead of the one being stepped its successors' memory is asked for.
-constexpr size_t PREFETCH_AHEAD = 6;
+constexpr size_t PREFETCH_AHEAD = 8;
 
 } // namespace
 
@@ -43,16 +43,19 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     // Tweens made by callbacks during this pass wait for the next one.
     size_t count = tweens.size();
     updating = true;
-    auto PrefetchTarget = [](const Tween& t) {
-        if (t.kind != Tween::Kind::TRANSFORM) return;
-        const auto* target = reinterpret_cast<const char*>(static_cast<const TransformTween&>(t).transform);
-        __builtin_prefetch(target);
-        __builtin_prefetch(target + 64);
+    // Lines of a tween record and of the part of a transform an update touches.
+    auto PrefetchLines = [](const void* p, int lines) {
+        for (int l = 0; l < lines; ++l)
+            __builtin_prefetch(static_cast<const char*>(p) + 64 * l);
+    };
+    auto PrefetchTarget = [&](const Tween& t) {
+        if (t.kind == Tween::Kind::TRANSFORM)
+            PrefetchLines(static_cast<const TransformTween&>(t).transform, 3);
     };
     for (size_t i = 0; i < count; ++i) {
         // The update is bound by memory: ask for the tweens a few places ahead, and for the transforms of
         // those whose lines have arrived, so the fetches overlap instead of stalling one by one.
-        if (i + 2 * PREFETCH_AHEAD < count) __builtin_prefetch(tweens[i + 2 * PREFETCH_AHEAD].get());
+        if (i + 2 * PREFETCH_AHEAD < count) PrefetchLines(tweens[i + 2 * PREFETCH_AHEAD].get(), 3);
         if (i + PREFETCH_AHEAD < count) PrefetchTarget(*tweens[i + PREFETCH_AHEAD]);
         Tween& t = *tweens[i];
         if (t.parent || t.killed || t.finished) {
