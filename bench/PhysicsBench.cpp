@@ -7,9 +7,12 @@ using namespace Engine;
 
 namespace {
 
+constexpr int SETTLE_STEPS = 300;
+
 // 500 static colliders (400 floor tiles, 100 posts of which a quarter are trigger zones) with the given
 // number of dynamic boxes and capsules scattered over them, like cubes left behind on a course. Stepped
-// until they have settled, so the measured step holds resting and sliding contacts.
+// until they have settled and the resting ones sleep (after two seconds at rest), so every iteration
+// measures the same steady state whatever the iteration count.
 void BuildCourse(PhysicsWorld& world, int dynamicCount) {
     BodyId scenery = world.CreateBody({.type = BodyType::STATIC});
     for (int i = 0; i < 400; ++i) {
@@ -30,7 +33,7 @@ void BuildCourse(PhysicsWorld& world, int dynamicCount) {
         world.AddCollider(b,
                           i % 3 ? ColliderDesc::Box({0.4f, 0.4f, 0.4f}) : ColliderDesc::Capsule(0.3f, 1.2f));
     }
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < SETTLE_STEPS; ++i) {
         world.Step(0.02f);
         world.DrainEvents();
     }

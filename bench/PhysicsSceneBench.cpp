@@ -15,6 +15,9 @@ using namespace Engine;
 
 namespace {
 
+// As in PhysicsBench: long enough for resting crates to sleep, so each iteration measures the steady state.
+constexpr int SETTLE_STEPS = 300;
+
 class ContactCounter : public Component {
 public:
     int contacts = 0;
@@ -60,8 +63,8 @@ void PhysicsSceneStep(benchmark::State& state) {
     Runtime runtime(config);
     PhysicsSystem* physics = runtime.AddSystem(std::make_unique<PhysicsSystem>());
     BuildCourse(runtime, int(state.range(0)));
-    for (int i = 0; i < 100; ++i)
-        physics->FixedStep(0.02f); // let the crates settle
+    for (int i = 0; i < SETTLE_STEPS; ++i)
+        physics->FixedStep(0.02f); // let the crates settle and fall asleep
     for (auto _ : state)
         physics->FixedStep(0.02f);
     state.counters["touching"] = double(physics->TouchingCount());
@@ -80,7 +83,7 @@ void PhysicsSceneWorldOnly(benchmark::State& state) {
     Runtime runtime(config);
     PhysicsSystem* physics = runtime.AddSystem(std::make_unique<PhysicsSystem>());
     BuildCourse(runtime, int(state.range(0)));
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < SETTLE_STEPS; ++i)
         physics->FixedStep(0.02f);
     for (auto _ : state) {
         physics->GetWorld().Step(0.02f);

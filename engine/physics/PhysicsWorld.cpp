@@ -21,6 +21,8 @@ namespace {
 
 // Rays asked to go on forever stop here; far beyond any course.
 constexpr float MAX_RAY_LENGTH = 10000.0f;
+// How far beyond a changed object's bounds sleeping bodies are woken (metres).
+constexpr float WAKE_SLACK = 0.05f;
 
 btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -257,6 +259,47 @@ struct PhysicsWorld::Impl {
         return b && b->type == BodyType::DYNAMIC ? b : nullptr;
     }
 
+    // Sleep ---------------------------------------------------------------------------------------
+    // Resting dynamic bodies sleep (the library's own deactivation, which depends on the inputs only):
+    // a sleeping body is not simulated and its pairs with other sleepers or scenery are not refreshed,
+    // so their contacts stay as they were. Anything that changes what a sleeper rests on or what acts on
+    // it must wake it; these helpers do, and every call below that could leave a sleeper wrongly at rest
+    // uses them. Kinematic bodies never sleep, so the library wakes what they touch on its own.
+    static void Wake(BodyRecord& b) {
+        if (b.rigid && b.type == BodyType::DYNAMIC) b.rigid->activate(true);
+    }
+    void WakeAll() {
+        bodies.ForEach([](BodyRecord& b) { Wake(b); });
+    }
+    // Wakes every dynamic body whose bounds come near the box: what rested on or beside something that
+    // is about to move, change or go.
+    void WakeAround(btVector3 min, btVector3 max) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (const ObjectRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+                    Wake(*r->body);
+                return true;
+            }
+        } waker;
+        // A resting contact lies within the contact margin, which the bounds may not cover.
+        const btVector3 slack(WAKE_SLACK, WAKE_SLACK, WAKE_SLACK);
+        broadphase.aabbTest(min - slack, max + slack, waker);
+    }
+    void WakeAround(const btCollisionObject* object) {
+        if (const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr)
+            WakeAround(proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+    void WakeAroundBody(BodyRecord& b) {
+        Wake(b);
+        WakeAround(b.rigid.get());
+        for (ColliderRecord* c : b.colliders)
+            WakeAround(c->object.get());
+    }
+    void WakeAroundCollider(ColliderRecord& c) {
+        Wake(*c.body);
+        WakeAround(c.object ? c.object.get() : c.inCompound ? c.body->rigid.get() : nullptr);
+    }
+
     // Pairs ---------------------------------------------------------------------------------------
     void CleanPairs(btCollisionObject* object) {
         if (object && object->getBroadphaseHandle())
@@ -321,8 +364,19 @@ struct PhysicsWorld::Impl {
         b.compound = std::move(compound); // the old compound is referenced by nothing now
         ApplyMotionType(b);
         world->addRigidBody(&rb);
-        rb.forceActivationState(DISABLE_DEACTIVATION);
+        Activate(b);
         world->updateSingleAabb(&rb);
+    }
+
+    // Kinematic bodies stay awake for good; a dynamic body starts (again) awake with a fresh rest timer.
+    static void Activate(BodyRecord& b) {
+        btRigidBody& rb = *b.rigid;
+        if (b.type == BodyType::KINEMATIC) {
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb.forceActivationState(ACTIVE_TAG);
+            rb.setDeactivationTime(0);
+        }
     }
 
     void ApplyMotionType(BodyRecord& b) {
@@ -367,12 +421,15 @@ struct PhysicsWorld::Impl {
 
     // Puts a collider where its flags say: own object, compound child, or nowhere when disabled.
     void Place(ColliderRecord& c) {
+        WakeAroundCollider(c);
         RemoveOwnObject(c);
         if (WantsOwnObject(c)) AddOwnObject(c);
         if (c.inCompound || WantsChild(c)) RebuildRigid(*c.body);
+        WakeAroundCollider(c);
     }
 
     void ShapeChanged(ColliderRecord& c) {
+        WakeAroundCollider(c);
         std::unique_ptr<ShapeStorage> old = std::move(c.shape);
         c.shape = PhysicsDetail::BuildShape(c.desc);
         c.shape->shape->setUserPointer(&c);
@@ -380,6 +437,7 @@ struct PhysicsWorld::Impl {
         RemoveOwnObject(c);
         if (hadObject) AddOwnObject(c);
         if (c.inCompound) RebuildRigid(*c.body);
+        WakeAroundCollider(c);
         // `old` goes only now: nothing in the library refers to it any more.
     }
 
@@ -398,6 +456,7 @@ struct PhysicsWorld::Impl {
     void DestroyBody(BodyId id) {
         BodyRecord* b = bodies.Get(id);
         if (!b) return;
+        WakeAroundBody(*b); // what rested on it falls
         std::vector<JointId> attached;
         joints.ForEach([&](JointRecord& j) {
             if (j.bodyA == id || j.bodyB == id) attached.push_back(j.id);
@@ -416,13 +475,18 @@ struct PhysicsWorld::Impl {
 
     void RemoveJoint(JointId id) {
         std::unique_ptr<JointRecord> j = joints.Remove(id);
-        if (j) world->removeConstraint(j->constraint.get());
+        if (!j) return;
+        world->removeConstraint(j->constraint.get());
+        for (BodyId side : {j->bodyA, j->bodyB})
+            if (BodyRecord* b = bodies.Get(side)) Wake(*b);
     }
 
     void SetPose(BodyRecord& b, const btTransform& t, bool teleport) {
+        WakeAroundBody(b); // what rested on it or against it where it was
         if (!b.rigid) {
             b.staticPose = t;
             SyncOwnObjects(b, true);
+            WakeAroundBody(b);
             return;
         }
         btRigidBody& rb = *b.rigid;
@@ -435,11 +499,13 @@ struct PhysicsWorld::Impl {
         }
         world->updateSingleAabb(&rb);
         SyncOwnObjects(b, true);
+        WakeAroundBody(b);
     }
 
     // Forces --------------------------------------------------------------------------------------
     void AddForce(BodyRecord& b, const btVector3& f, ForceMode mode) {
         btRigidBody& rb = *b.rigid;
+        Wake(b);
         switch (mode) {
         case ForceMode::FORCE:
             rb.applyCentralForce(f);
@@ -464,9 +530,13 @@ struct PhysicsWorld::Impl {
             btRigidBody& rb = *b.rigid;
             if (b.type == BodyType::DYNAMIC) {
                 rb.setGravity(b.useGravity ? g : btVector3(0, 0, 0));
-                rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor() / (1.0f + b.drag * dt));
-                rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor() /
-                                      (1.0f + b.angularDrag * dt));
+                // A sleeper's velocities are zero: drag has nothing to do.
+                if (rb.isActive()) {
+                    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor() /
+                                         (1.0f + b.drag * dt));
+                    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor() /
+                                          (1.0f + b.angularDrag * dt));
+                }
                 if (!(b.constantForce == Vector3::Zero())) rb.applyCentralForce(ToBt(b.constantForce));
                 b.startLinear = rb.getLinearVelocity();
                 b.startAngular = rb.getAngularVelocity();
@@ -610,6 +680,7 @@ void PhysicsWorld::Step(float dt) {
     Impl& w = *impl;
     if (w.layers.Revision() != w.appliedLayerRevision) {
         w.CleanAllPairs();
+        w.WakeAll(); // sleeping pairs would not be looked at again
         w.appliedLayerRevision = w.layers.Revision();
     }
     w.PrepareBodies(dt);
@@ -637,7 +708,9 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
         Fail("SetGravity", "gravity must be finite");
         return;
     }
+    if (impl->gravity == gravity) return;
     impl->gravity = gravity;
+    impl->WakeAll();
 }
 
 CollisionLayers& PhysicsWorld::Layers() {
@@ -698,7 +771,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.rigid->setInterpolationWorldTransform(pose);
     w.ApplyMotionType(b);
     w.world->addRigidBody(b.rigid.get());
-    b.rigid->forceActivationState(DISABLE_DEACTIVATION);
+    Impl::Activate(b);
     return id;
 }
 
@@ -728,6 +801,7 @@ void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
     }
     BodyType wanted = kinematic ? BodyType::KINEMATIC : BodyType::DYNAMIC;
     if (b->type == wanted) return;
+    impl->WakeAroundBody(*b);
     b->type = wanted;
     btRigidBody& rb = *b->rigid;
     rb.setLinearVelocity(btVector3(0, 0, 0));
@@ -766,6 +840,7 @@ void PhysicsWorld::SetMass(BodyId body, float mass) {
     }
     b->mass = mass;
     if (b->rigid) impl->ApplyMotionType(*b);
+    Impl::Wake(*b);
 }
 
 Vector3 PhysicsWorld::GetPosition(BodyId body) const {
@@ -818,8 +893,10 @@ void PhysicsWorld::SetLinearVelocity(BodyId body, Vector3 velocity) {
         Fail("SetLinearVelocity", "velocity must be finite");
         return;
     }
-    if (BodyRecord* b = impl->FindDynamic(body, "SetLinearVelocity"))
+    if (BodyRecord* b = impl->FindDynamic(body, "SetLinearVelocity")) {
+        Impl::Wake(*b);
         b->rigid->setLinearVelocity(ToBt(velocity));
+    }
 }
 
 Vector3 PhysicsWorld::GetAngularVelocity(BodyId body) const {
@@ -832,8 +909,10 @@ void PhysicsWorld::SetAngularVelocity(BodyId body, Vector3 velocity) {
         Fail("SetAngularVelocity", "velocity must be finite");
         return;
     }
-    if (BodyRecord* b = impl->FindDynamic(body, "SetAngularVelocity"))
+    if (BodyRecord* b = impl->FindDynamic(body, "SetAngularVelocity")) {
+        Impl::Wake(*b);
         b->rigid->setAngularVelocity(ToBt(velocity) * b->rigid->getAngularFactor());
+    }
 }
 
 bool PhysicsWorld::GetUseGravity(BodyId body) const {
@@ -842,7 +921,10 @@ bool PhysicsWorld::GetUseGravity(BodyId body) const {
 }
 
 void PhysicsWorld::SetUseGravity(BodyId body, bool useGravity) {
-    if (BodyRecord* b = impl->FindBody(body, "SetUseGravity")) b->useGravity = useGravity;
+    BodyRecord* b = impl->FindBody(body, "SetUseGravity");
+    if (!b || b->useGravity == useGravity) return;
+    b->useGravity = useGravity;
+    Impl::Wake(*b);
 }
 
 bool PhysicsWorld::GetDetectCollisions(BodyId body) const {
@@ -853,6 +935,7 @@ bool PhysicsWorld::GetDetectCollisions(BodyId body) const {
 void PhysicsWorld::SetDetectCollisions(BodyId body, bool detect) {
     BodyRecord* b = impl->FindBody(body, "SetDetectCollisions");
     if (!b || b->detectCollisions == detect) return;
+    impl->WakeAroundBody(*b);
     b->detectCollisions = detect;
     impl->CleanBodyPairs(*b);
 }
@@ -867,6 +950,7 @@ void PhysicsWorld::SetConstraints(BodyId body, ConstraintMask constraints) {
     if (!b) return;
     b->constraints = constraints & ConstraintMask(BodyConstraint::FREEZE_ALL);
     if (b->rigid) impl->ApplyConstraints(*b);
+    Impl::Wake(*b);
 }
 
 float PhysicsWorld::GetDrag(BodyId body) const {
@@ -914,6 +998,7 @@ void PhysicsWorld::AddForceAtPosition(BodyId body, Vector3 force, Vector3 point,
     }
     BodyRecord* b = impl->FindDynamic(body, "AddForceAtPosition");
     if (!b) return;
+    Impl::Wake(*b);
     btRigidBody& rb = *b->rigid;
     btVector3 f = ToBt(force);
     btVector3 arm = ToBt(point) - rb.getCenterOfMassPosition();
@@ -940,6 +1025,7 @@ void PhysicsWorld::AddTorque(BodyId body, Vector3 torque, ForceMode mode) {
     }
     BodyRecord* b = impl->FindDynamic(body, "AddTorque");
     if (!b) return;
+    Impl::Wake(*b);
     btRigidBody& rb = *b->rigid;
     btVector3 t = ToBt(torque);
     switch (mode) {
@@ -982,7 +1068,11 @@ void PhysicsWorld::SetConstantForce(BodyId body, Vector3 force) {
         Fail("SetConstantForce", "force must be finite");
         return;
     }
-    if (BodyRecord* b = impl->FindBody(body, "SetConstantForce")) b->constantForce = force;
+    BodyRecord* b = impl->FindBody(body, "SetConstantForce");
+    if (!b) return;
+    // A force acts on a sleeper only once it is awake; clearing a force that was never there is no news.
+    if (!(force == Vector3::Zero() && b->constantForce == Vector3::Zero())) Impl::Wake(*b);
+    b->constantForce = force;
 }
 
 Vector3 PhysicsWorld::GetConstantForce(BodyId body) const {
@@ -1015,7 +1105,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     c.shape->shape->setUserPointer(&c);
     c.id = w.colliders.Insert(std::move(record));
     b->colliders.push_back(&c);
-    w.Place(c);
+    w.Place(c); // wakes what the new shape reaches
     return c.id;
 }
 
@@ -1023,6 +1113,7 @@ void PhysicsWorld::RemoveCollider(ColliderId collider) {
     ColliderRecord* c = impl->FindCollider(collider, "RemoveCollider");
     if (!c) return;
     BodyRecord& b = *c->body;
+    impl->WakeAroundCollider(*c);
     impl->RemoveOwnObject(*c);
     b.colliders.erase(std::find(b.colliders.begin(), b.colliders.end(), c));
     if (c->inCompound) impl->RebuildRigid(b);
@@ -1065,6 +1156,7 @@ void PhysicsWorld::SetColliderLayer(ColliderId collider, int32_t layer) {
         return;
     }
     if (c->desc.layer == layer) return;
+    impl->WakeAroundCollider(*c);
     c->desc.layer = layer;
     impl->CleanPairs(c->object ? c->object.get() : c->body->rigid.get());
 }
@@ -1101,10 +1193,12 @@ void PhysicsWorld::SetColliderLocalPose(ColliderId collider, Vector3 localPositi
         Fail("SetColliderLocalPose", "local position and rotation must be finite");
         return;
     }
+    impl->WakeAroundCollider(*c);
     c->desc.localPosition = localPosition;
     c->desc.localRotation = localRotation.Normalized();
     if (c->object) impl->SyncOwnObjects(*c->body, true);
     if (c->inCompound) impl->RebuildRigid(*c->body);
+    impl->WakeAroundCollider(*c);
 }
 
 Vector3 PhysicsWorld::GetColliderScale(ColliderId collider) const {
@@ -1283,6 +1377,8 @@ JointId PhysicsWorld::AddJoint(const JointDesc& desc) {
         return {};
     }
     impl->world->addConstraint(constraint.get(), !desc.collideConnected);
+    Impl::Wake(*a);
+    if (b) Impl::Wake(*b);
     auto record = std::make_unique<JointRecord>();
     record->bodyA = desc.bodyA;
     record->bodyB = desc.bodyB;

@@ -5,6 +5,13 @@
 // One fixed step of the binding layer: write the poses of kinematic bodies and of moved static scenery
 // from their transforms (SetPose), Step(0.02f), read dynamic poses back into the transforms, then drain
 // the events and hand each to both sides (ContactEvent::Flipped() gives the other side's view).
+//
+// Dynamic bodies that have rested for a while sleep: they are not simulated until something wakes them.
+// Every call that moves, pushes or reshapes something wakes the bodies it concerns (a body's own pose,
+// velocity, force and flag calls; moved, removed, disabled or resized colliders wake what rested on or
+// against them; gravity and layer-matrix changes wake everything). Kinematic bodies never sleep and wake
+// what they touch. A touching pair whose sides both sleep keeps its contact as it was when they fell
+// asleep and goes on reporting COLLISION_STAY every step; it never exits while both sleep.
 #pragma once
 
 #include "engine/physics/CollisionLayers.h"

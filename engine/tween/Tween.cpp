@@ -10,15 +10,10 @@ namespace Engine {
 
 // ---- Tween ----
 
-void Tween::SetTarget(const Object* target) {
-    hasTarget = target != nullptr;
-    targetId = target ? target->GetInstanceId() : 0;
-    life = target ? target->GetLifeToken() : std::weak_ptr<bool>();
-}
-
-bool Tween::TargetAlive() const {
-    // The token dies with its object, so an expiry check is enough (and cheaper than locking it).
-    return !hasTarget || !life.expired();
+void Tween::SetTarget(const Object* object) {
+    hasTarget = object != nullptr;
+    targetId = object ? object->GetInstanceId() : 0;
+    target = object;
 }
 
 Tween& Tween::Root() {
@@ -31,30 +26,6 @@ Tween& Tween::Root() {
 float Tween::YoyoFraction(float localTime, int loop) const {
     float t = duration > 0 ? std::clamp(localTime / duration, 0.0f, 1.0f) : 1.0f;
     return loopType == LoopType::YOYO && (loop % 2) == 1 ? 1.0f - t : t;
-}
-
-void Tween::Goto(float pos) {
-    float len = LoopDuration();
-    int loop = 0;
-    float local = pos;
-    if (len > 0) {
-        loop = int(std::floor(pos / len));
-        if (loops >= 0 && loop >= loops) loop = loops - 1;
-        local = pos - float(loop) * len;
-    }
-    if (loop != lastLoop) {
-        // Finish the pass that was running and any the frame skipped over, so their end values and
-        // callbacks are not lost.
-        if (lastLoop >= 0) Render(len, lastLoop);
-        constexpr int MAX_SKIPPED = 1000;
-        for (int l = lastLoop + 1; l < loop && l - lastLoop < MAX_SKIPPED; ++l) {
-            LoopStarted(l);
-            Render(len, l);
-        }
-        lastLoop = loop;
-        LoopStarted(loop);
-    }
-    Render(std::min(local, len), loop);
 }
 
 // ---- Sequence ----

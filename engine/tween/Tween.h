@@ -7,6 +7,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/Ease.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -64,13 +66,12 @@ public:
     int loops = 1; // passes; -1 repeats for ever
     LoopType loopType = LoopType::RESTART;
     bool realtime = false; // unscaled time: runs while the time scale is 0
-    std::function<void()> onComplete;
 
     // The object written to: the tween ends untouched once it is destroyed.
     void SetTarget(const Object* target);
     uint64_t GetTargetId() const { return targetId; }
     uint32_t GetChannels() const { return channels; }
-    bool TargetAlive() const;
+    bool TargetAlive() const { return !hasTarget || target; }
 
     bool IsStarted() const { return started; }
     bool IsFinished() const { return finished; }
@@ -104,6 +105,16 @@ protected:
     friend class Sequence;
     friend class TweenHandle;
 
+    // The kinds the system steps without virtual calls; anything else (sequences, tweens made by game
+    // code) goes through the virtual functions below.
+    enum class Kind : int32_t {
+        GENERIC = 0,
+        TRANSFORM = 1,
+        VALUE_FLOAT = 2,
+        VALUE_VECTOR3 = 3,
+        VALUE_COLOR = 4,
+    };
+
     // Reads the start values; called once, when the first pass begins.
     virtual void Begin() {}
     // Writes the state at `localTime` seconds into pass `loop`.
@@ -111,16 +122,15 @@ protected:
     // A new pass starts (sequences reset their callbacks here).
     virtual void LoopStarted(int /*loop*/) {}
     // Moves to `pos` seconds into the passes; a pass skipped over is finished first.
-    void Goto(float pos);
+    void Goto(float pos) { GotoAs(*this, pos); }
+    // Goto for a known final type T, whose calls the compiler then makes directly.
+    template <class T> static void GotoAs(T& t, float pos);
+    template <class T> static float TotalDurationOf(const T& t) {
+        return t.loops < 0 ? std::numeric_limits<float>::infinity() : t.LoopDuration() * float(t.loops);
+    }
     float YoyoFraction(float localTime, int loop) const;
 
-    uint32_t channels = TweenChannel::NONE;
-    uint64_t targetId = 0;
-    std::weak_ptr<bool> life;
-    bool hasTarget = false;
-    Tween* parent = nullptr; // the sequence holding this tween
-    TweenSystem* system = nullptr;
-
+    // Stepping state first: one update reads these and the settings above, so they share cache lines.
     float position = 0;
     float delayLeft = -1; // -1: not yet taken from `delay`
     int lastLoop = -1;
@@ -128,7 +138,43 @@ protected:
     bool finished = false;
     bool killed = false;
     bool paused = false;
+    bool hasTarget = false;
+    Kind kind = Kind::GENERIC;
+    uint32_t channels = TweenChannel::NONE;
+    Handle<const Object> target; // tells when the target is gone
+    uint64_t targetId = 0;
+    Tween* parent = nullptr; // the sequence holding this tween
+    TweenSystem* system = nullptr;
+
+public:
+    // Called when the last pass ends (not when killed). A setting like those above; declared after the
+    // stepping state, which it would otherwise push onto another cache line.
+    std::function<void()> onComplete;
 };
+
+template <class T> void Tween::GotoAs(T& t, float pos) {
+    float len = t.LoopDuration();
+    int loop = 0;
+    float local = pos;
+    if (len > 0) {
+        loop = int(std::floor(pos / len));
+        if (t.loops >= 0 && loop >= t.loops) loop = t.loops - 1;
+        local = pos - float(loop) * len;
+    }
+    if (loop != t.lastLoop) {
+        // Finish the pass that was running and any the frame skipped over, so their end values and
+        // callbacks are not lost.
+        if (t.lastLoop >= 0) t.Render(len, t.lastLoop);
+        constexpr int MAX_SKIPPED = 1000;
+        for (int l = t.lastLoop + 1; l < loop && l - t.lastLoop < MAX_SKIPPED; ++l) {
+            t.LoopStarted(l);
+            t.Render(len, l);
+        }
+        t.lastLoop = loop;
+        t.LoopStarted(loop);
+    }
+    t.Render(std::min(local, len), loop);
+}
 
 // A tween of one value between a start read at begin and an end, written through a setter.
 template <class T> class PropertyTween : public Tween {

@@ -1,11 +1,19 @@
 #include "engine/tween/TweenSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/tween/TweenKinds.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
+
+namespace {
+
+// How many tweens ahead of the one being stepped its successors' memory is asked for.
+constexpr size_t PREFETCH_AHEAD = 8;
+
+} // namespace
 
 TweenSystem* TweenSystem::Get() {
     Runtime* rt = Runtime::Current();
@@ -35,12 +43,52 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     // Tweens made by callbacks during this pass wait for the next one.
     size_t count = tweens.size();
     updating = true;
+    // Lines of a tween record and of the part of a transform an update touches.
+    auto PrefetchLines = [](const void* p, int lines) {
+        for (int l = 0; l < lines; ++l)
+            __builtin_prefetch(static_cast<const char*>(p) + 64 * l);
+    };
+    auto PrefetchTarget = [&](const Tween& t) {
+        if (t.kind == Tween::Kind::TRANSFORM)
+            PrefetchLines(static_cast<const TransformTween&>(t).transform, 3);
+    };
     for (size_t i = 0; i < count; ++i) {
+        // The update is bound by memory: ask for the tweens a few places ahead, and for the transforms of
+        // those whose lines have arrived, so the fetches overlap instead of stalling one by one.
+        if (i + 2 * PREFETCH_AHEAD < count) PrefetchLines(tweens[i + 2 * PREFETCH_AHEAD].get(), 3);
+        if (i + PREFETCH_AHEAD < count) PrefetchTarget(*tweens[i + PREFETCH_AHEAD]);
         Tween& t = *tweens[i];
-        if (t.parent || t.killed || t.finished || t.paused) continue;
-        Step(t, t.realtime ? unscaledDelta : scaledDelta);
+        if (t.parent || t.killed || t.finished) {
+            sweepNeeded = true;
+            continue;
+        }
+        if (t.paused) continue;
+        float dt = t.realtime ? unscaledDelta : scaledDelta;
+        // The common kinds are stepped with their calls known, without virtual or function-object hops.
+        using Kind = Tween::Kind;
+        switch (t.kind) {
+        case Kind::TRANSFORM:
+            Step(static_cast<TransformTween&>(t), dt);
+            break;
+        case Kind::VALUE_FLOAT:
+            Step(static_cast<ValueTween<float>&>(t), dt);
+            break;
+        case Kind::VALUE_VECTOR3:
+            Step(static_cast<ValueTween<Vector3>&>(t), dt);
+            break;
+        case Kind::VALUE_COLOR:
+            Step(static_cast<ValueTween<Color>&>(t), dt);
+            break;
+        case Kind::GENERIC:
+            Step(t, dt);
+            break;
+        }
+        sweepNeeded = sweepNeeded || t.killed || t.finished || t.parent;
     }
     updating = false;
+    // Only walk the list again when something left it: most frames nothing does.
+    if (!sweepNeeded) return;
+    sweepNeeded = false;
     std::erase_if(tweens,
                   [](const std::shared_ptr<Tween>& t) { return t->parent || t->killed || t->finished; });
 }
@@ -48,6 +96,7 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
 bool TweenSystem::Start(Tween& t) {
     if (!t.TargetAlive()) {
         t.killed = true;
+        sweepNeeded = true;
         return false;
     }
     t.started = true;
@@ -56,7 +105,7 @@ bool TweenSystem::Start(Tween& t) {
     return true;
 }
 
-void TweenSystem::Step(Tween& t, float dt) {
+template <class T> void TweenSystem::Step(T& t, float dt) {
     if (t.delayLeft < 0) t.delayLeft = t.delay;
     if (t.delayLeft > 0) {
         t.delayLeft -= dt;
@@ -69,23 +118,24 @@ void TweenSystem::Step(Tween& t, float dt) {
         t.killed = true;
         return;
     }
-    float total = t.TotalDuration();
+    float total = Tween::TotalDurationOf(t);
     t.position += dt;
     // Frame deltas summed in floats fall a hair short of round durations.
     constexpr float END_SLACK = 1e-5f;
     if (t.position >= total - END_SLACK) {
         t.position = total;
-        t.Goto(total);
+        Tween::GotoAs(t, total);
         if (t.killed) return;
         t.finished = true;
         if (t.onComplete) t.onComplete();
         return;
     }
-    t.Goto(t.position);
+    Tween::GotoAs(t, t.position);
 }
 
 void TweenSystem::Finish(Tween& t, bool complete) {
     if (t.killed || t.finished) return;
+    sweepNeeded = true;
     if (complete && (t.started || Start(t)) && t.TargetAlive()) {
         // Endless loops end at the end of the pass they are in.
         float end = t.TotalDuration();
@@ -112,6 +162,7 @@ void TweenSystem::Claim(Tween& leaf) {
         if ((other->channels & leaf.channels) == 0) return false;
         // The later tween wins; inside a sequence only the conflicting child stops.
         other->killed = true;
+        sweepNeeded = true;
         return true;
     });
     list.push_back(leaf.weak_from_this());

@@ -38,12 +38,14 @@ public:
     void Claim(Tween& leaf);
 
 private:
-    void Step(Tween& t, float dt);
+    // One update of a free-running tween; T is its final kind (or Tween for any other).
+    template <class T> void Step(T& t, float dt);
     bool Start(Tween& t);
 
     std::vector<std::shared_ptr<Tween>> tweens;
     std::unordered_map<uint64_t, std::vector<std::weak_ptr<Tween>>> claims;
     bool updating = false;
+    bool sweepNeeded = false; // a tween of the list was killed, finished or adopted since the last sweep
 };
 
 } // namespace Engine

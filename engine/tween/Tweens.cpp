@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneCamera.h"
+#include "engine/tween/TweenKinds.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <cmath>
@@ -78,7 +80,7 @@ TweenHandle Register(std::shared_ptr<Tween> t, float duration, const Object* tar
 template <class T>
 TweenHandle Property(std::function<T()> get, std::function<void(const T&)> set, T end, float duration,
                      const Object* target, uint32_t channel) {
-    auto t = std::make_shared<PropertyTween<T>>();
+    auto t = MakePooledTween<PropertyTween<T>>();
     t->get = std::move(get);
     t->set = std::move(set);
     t->end = end;
@@ -86,24 +88,39 @@ TweenHandle Property(std::function<T()> get, std::function<void(const T&)> set, 
     return Register(std::move(t), duration, target);
 }
 
+template <class T>
+TweenHandle Value(std::function<T()> get, std::function<void(T)> set, T end, float duration,
+                  const Object* owner, uint32_t channel) {
+    auto t = std::allocate_shared<ValueTween<T>>(TweenAllocator<ValueTween<T>>(), std::move(get),
+                                                 std::move(set), end);
+    t->SetChannels(channel);
+    return Register(std::move(t), duration, owner);
+}
+
+using Property3 = TransformTween::Property;
+
+std::shared_ptr<TransformTween> MakeTransformTween(Transform& tr, Property3 property, uint32_t channel) {
+    return std::allocate_shared<TransformTween>(TweenAllocator<TransformTween>(), tr, property, channel);
+}
+
+TweenHandle TransformTo(Transform& tr, Property3 property, uint32_t channel, Quaternion end, float duration) {
+    auto t = MakeTransformTween(tr, property, channel);
+    t->end = end;
+    return Register(std::move(t), duration, &tr.GetSceneObject());
+}
+TweenHandle TransformTo(Transform& tr, Property3 property, uint32_t channel, Vector3 end, float duration) {
+    return TransformTo(tr, property, channel, Quaternion(end.x, end.y, end.z, 0), duration);
+}
+
 TweenHandle LocalAxis(Transform& tr, int axis, float end, float duration) {
-    Transform* p = &tr;
-    return Property<float>([p, axis] { return p->GetLocalPosition()[axis]; },
-                           [p, axis](const float& v) {
-                               Vector3 pos = p->GetLocalPosition();
-                               pos[axis] = v;
-                               p->SetLocalPosition(pos);
-                           },
-                           end, duration, &tr.GetSceneObject(), TweenChannel::POSITION_X << axis);
+    return TransformTo(tr, Property3(int32_t(Property3::LOCAL_X) + axis), TweenChannel::POSITION_X << axis,
+                       Quaternion(end, 0, 0, 0), duration);
 }
 
 } // namespace
 
 TweenHandle MoveLocal(Transform& tr, Vector3 end, float duration) {
-    Transform* p = &tr;
-    return Property<Vector3>([p] { return p->GetLocalPosition(); },
-                             [p](const Vector3& v) { p->SetLocalPosition(v); }, end, duration,
-                             &tr.GetSceneObject(), TweenChannel::POSITION);
+    return TransformTo(tr, Property3::LOCAL_POSITION, TweenChannel::POSITION, end, duration);
 }
 TweenHandle MoveLocalX(Transform& t, float end, float duration) {
     return LocalAxis(t, 0, end, duration);
@@ -116,13 +133,11 @@ TweenHandle MoveLocalZ(Transform& t, float end, float duration) {
 }
 
 TweenHandle Move(Transform& tr, Vector3 end, float duration) {
-    Transform* p = &tr;
-    return Property<Vector3>([p] { return p->GetPosition(); }, [p](const Vector3& v) { p->SetPosition(v); },
-                             end, duration, &tr.GetSceneObject(), TweenChannel::POSITION);
+    return TransformTo(tr, Property3::POSITION, TweenChannel::POSITION, end, duration);
 }
 
 TweenHandle JumpLocal(Transform& tr, Vector3 end, float height, int jumps, float duration) {
-    auto t = std::make_shared<JumpTween>();
+    auto t = MakePooledTween<JumpTween>();
     t->transform = &tr;
     t->end = end;
     t->height = height;
@@ -131,61 +146,40 @@ TweenHandle JumpLocal(Transform& tr, Vector3 end, float height, int jumps, float
 }
 
 TweenHandle RotateLocal(Transform& tr, Vector3 euler, float duration) {
-    Transform* p = &tr;
-    return Property<Quaternion>(
-        [p] { return p->GetLocalRotation(); }, [p](const Quaternion& q) { p->SetLocalRotation(q); },
-        Quaternion::Euler(euler), duration, &tr.GetSceneObject(), TweenChannel::ROTATION);
+    return TransformTo(tr, Property3::LOCAL_ROTATION, TweenChannel::ROTATION, Quaternion::Euler(euler),
+                       duration);
 }
 
 TweenHandle Rotate(Transform& tr, Vector3 euler, float duration) {
-    Transform* p = &tr;
-    return Property<Quaternion>([p] { return p->GetRotation(); },
-                                [p](const Quaternion& q) { p->SetRotation(q); }, Quaternion::Euler(euler),
-                                duration, &tr.GetSceneObject(), TweenChannel::ROTATION);
+    return TransformTo(tr, Property3::ROTATION, TweenChannel::ROTATION, Quaternion::Euler(euler), duration);
 }
 
 TweenHandle RotateLocalBy(Transform& tr, Vector3 by, float duration) {
-    auto t = std::make_shared<RotateByTween>();
+    auto t = MakePooledTween<RotateByTween>();
     t->transform = &tr;
     t->by = by;
     return Register(std::move(t), duration, &tr.GetSceneObject());
 }
 
 TweenHandle LookAt(Transform& tr, Vector3 point, float duration, Vector3 up) {
-    Transform* p = &tr;
-    auto t = std::make_shared<PropertyTween<Quaternion>>();
-    t->get = [p] { return p->GetRotation(); };
-    t->set = [p](const Quaternion& q) { p->SetRotation(q); };
-    t->resolveEnd = [p, point, up](const Quaternion& start) {
-        Vector3 d = point - p->GetPosition();
-        return d.SqrMagnitude() > 1e-12f ? Quaternion::LookRotation(d, up) : start;
-    };
-    t->SetChannels(TweenChannel::ROTATION);
+    auto t = MakeTransformTween(tr, Property3::LOOK_AT, TweenChannel::ROTATION);
+    t->point = point; // the end is worked out when it begins
+    t->up = up;
     return Register(std::move(t), duration, &tr.GetSceneObject());
 }
 
 TweenHandle Scale(Transform& tr, Vector3 end, float duration) {
-    Transform* p = &tr;
-    return Property<Vector3>([p] { return p->GetLocalScale(); },
-                             [p](const Vector3& v) { p->SetLocalScale(v); }, end, duration,
-                             &tr.GetSceneObject(), TweenChannel::SCALE);
+    return TransformTo(tr, Property3::LOCAL_SCALE, TweenChannel::SCALE, end, duration);
 }
 TweenHandle Scale(Transform& t, float end, float duration) {
     return Scale(t, Vector3(end, end, end), duration);
 }
 
 TweenHandle PunchScale(Transform& tr, Vector3 punch, float duration, int vibrato) {
-    Transform* p = &tr;
-    auto t = std::make_shared<PropertyTween<Vector3>>();
-    t->get = [p] { return p->GetLocalScale(); };
-    t->set = [p](const Vector3& v) { p->SetLocalScale(v); };
-    t->end = punch;
-    float swings = float(std::max(1, vibrato));
-    t->curve = [swings](const Vector3& start, const Vector3& amount, float k) {
-        return start + amount * (std::sin(k * swings * Mathf::PI) * (1 - k));
-    };
+    auto t = MakeTransformTween(tr, Property3::PUNCH_SCALE, TweenChannel::SCALE);
+    t->end = Quaternion(punch.x, punch.y, punch.z, 0);
+    t->swings = float(std::max(1, vibrato));
     t->ease = Ease::LINEAR;
-    t->SetChannels(TweenChannel::SCALE);
     return Register(std::move(t), duration, &tr.GetSceneObject());
 }
 
@@ -204,22 +198,19 @@ TweenHandle OrthographicSize(SceneCamera& camera, float end, float duration) {
 
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end, float duration,
                const Object* owner, uint32_t channel) {
-    return Property<float>(
-        std::move(get), [set = std::move(set)](const float& v) { set(v); }, end, duration, owner, channel);
+    return Value<float>(std::move(get), std::move(set), end, duration, owner, channel);
 }
 TweenHandle To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration,
                const Object* owner, uint32_t channel) {
-    return Property<Vector3>(
-        std::move(get), [set = std::move(set)](const Vector3& v) { set(v); }, end, duration, owner, channel);
+    return Value<Vector3>(std::move(get), std::move(set), end, duration, owner, channel);
 }
 TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration,
                const Object* owner, uint32_t channel) {
-    return Property<Color>(
-        std::move(get), [set = std::move(set)](const Color& v) { set(v); }, end, duration, owner, channel);
+    return Value<Color>(std::move(get), std::move(set), end, duration, owner, channel);
 }
 
 TweenHandle DelayedCall(float delay, std::function<void()> fn, const Object* owner) {
-    auto t = std::make_shared<CallTween>();
+    auto t = MakePooledTween<CallTween>();
     t->fn = std::move(fn);
     return Register(std::move(t), delay, owner);
 }
@@ -227,7 +218,7 @@ TweenHandle DelayedCall(float delay, std::function<void()> fn, const Object* own
 SequenceHandle Sequence() {
     TweenSystem* system = TweenSystem::Get();
     if (!system) return {};
-    auto s = std::make_shared<Engine::Sequence>();
+    auto s = MakePooledTween<Engine::Sequence>();
     system->Add(s);
     return SequenceHandle(s);
 }

@@ -10,7 +10,9 @@
 #include "engine/physics/scene/Rigidbody.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 
 namespace Engine {
 
@@ -24,17 +26,34 @@ bool Usable(const Component* c) {
     return c && c->IsActiveAndEnabled() && !c->IsDestroyPending() && !c->GetSceneObject().IsDestroyPending();
 }
 
-// The components a contact of `collider` is told about: its object's, then its body object's.
-std::vector<Handle<Component>> ContactTargets(const Collider& collider, const Rigidbody* body) {
-    std::vector<Handle<Component>> out;
-    auto add = [&](const SceneObject& object) {
-        for (const auto& c : object.GetComponents())
-            if (Usable(c.get())) out.emplace_back(c.get());
-    };
-    add(collider.GetSceneObject());
-    if (body && &body->GetSceneObject() != &collider.GetSceneObject()) add(body->GetSceneObject());
-    return out;
-}
+// The components a contact of `collider` is told about: its object's, then its body object's. Gathered
+// on the stack (with handles, so that one destroyed by an earlier call is seen): a contact rarely
+// reaches more than a few.
+class ContactTargets {
+public:
+    ContactTargets(const Collider& collider, const Rigidbody* body) {
+        Add(collider.GetSceneObject());
+        if (body && &body->GetSceneObject() != &collider.GetSceneObject()) Add(body->GetSceneObject());
+    }
+    size_t Size() const { return count; }
+    Component* Get(size_t i) const { return i < INLINE ? near[i].Get() : far[i - INLINE].Get(); }
+
+private:
+    static constexpr size_t INLINE = 8;
+    void Add(const SceneObject& object) {
+        for (const auto& c : object.GetComponents()) {
+            if (!Usable(c.get())) continue;
+            if (count < INLINE)
+                near[count] = c.get();
+            else
+                far.emplace_back(c.get());
+            ++count;
+        }
+    }
+    std::array<Handle<Component>, INLINE> near;
+    std::vector<Handle<Component>> far;
+    size_t count = 0;
+};
 
 } // namespace
 
@@ -56,10 +75,10 @@ PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings, std::string layers
 
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the system must not keep ids into a world that is gone.
-    for (auto& [key, handle] : colliders)
-        if (Collider* c = handle.Get()) c->binding = {};
-    for (auto& [key, handle] : bodies)
-        if (Rigidbody* b = handle.Get()) {
+    for (auto& e : colliders.Entries())
+        if (Collider* c = e.handle.Get()) c->binding = {};
+    for (auto& e : bodies.Entries())
+        if (Rigidbody* b = e.handle.Get()) {
             b->bodyId = {};
             b->key = 0;
         }
@@ -107,7 +126,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
         return;
     }
     body.seenVersion = t.GetVersion();
-    bodies[body.key] = &body;
+    bodies.Add(body.key, &body);
     if (!(body.constantForce == Vector3::Zero())) world.SetConstantForce(body.bodyId, body.constantForce);
     if (body.pendingVelocity) world.SetLinearVelocity(body.bodyId, *body.pendingVelocity);
     if (body.pendingAngularVelocity) world.SetAngularVelocity(body.bodyId, *body.pendingAngularVelocity);
@@ -118,10 +137,10 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
 
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
     if (body.key == 0) return;
-    bodies.erase(body.key);
+    bodies.Remove(body.key);
     std::vector<Collider*> attached;
-    for (auto& [key, handle] : colliders)
-        if (Collider* c = handle.Get(); c && c->binding.body.Get() == &body) attached.push_back(c);
+    for (auto& e : colliders.Entries())
+        if (Collider* c = e.handle.Get(); c && c->binding.body.Get() == &body) attached.push_back(c);
     for (Collider* c : attached)
         UnplaceCollider(*c);
     if (world.IsValid(body.bodyId)) world.DestroyBody(body.bodyId);
@@ -135,7 +154,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
 void PhysicsSystem::AddCollider(Collider& collider) {
     if (collider.binding.key != 0) return;
     collider.binding.key = nextKey++;
-    colliders[collider.binding.key] = &collider;
+    colliders.Add(collider.binding.key, &collider);
     PlaceCollider(collider);
 }
 
@@ -162,7 +181,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
         if (!other || !self) continue;
         DeliverSide(Phase::EXIT, seenFromOther.IsTrigger(), *other, collider, seenFromOther);
     }
-    colliders.erase(key);
+    colliders.Remove(key);
     if (self) collider.binding = {};
 }
 
@@ -196,8 +215,7 @@ void PhysicsSystem::RemoveRagdoll(RagdollController& ragdoll) {
 }
 
 Collider* PhysicsSystem::FindCollider(uint64_t userId) const {
-    auto it = colliders.find(userId);
-    return it == colliders.end() ? nullptr : it->second.Get();
+    return colliders.Find(userId);
 }
 
 void PhysicsSystem::ObjectDestroyed(SceneObject& object) {
@@ -294,13 +312,14 @@ void PhysicsSystem::ReattachUnder(SceneObject& root) {
 // ---- The step ----
 
 void PhysicsSystem::SyncColliders() {
-    for (auto it = colliders.begin(); it != colliders.end();) {
-        Collider* c = it->second.Get();
+    bool destroyed = false;
+    // By index: placing a collider again touches the world only, never this list.
+    for (size_t i = 0; i < colliders.Entries().size(); ++i) {
+        Collider* c = colliders.Entries()[i].handle.Get();
         if (!c) {
-            it = colliders.erase(it);
+            destroyed = true;
             continue;
         }
-        ++it;
         ColliderBinding& b = c->binding;
         if (b.ownedByRagdoll || b.collider.IsNull()) continue;
         int32_t layer = c->GetSceneObject().GetLayer();
@@ -331,16 +350,17 @@ void PhysicsSystem::SyncColliders() {
         }
         if (!body) world.SetPose(b.staticBody, t.GetPosition(), t.GetRotation());
     }
+    if (destroyed) colliders.DropDestroyed();
 }
 
 void PhysicsSystem::SyncBodies() {
-    for (auto it = bodies.begin(); it != bodies.end();) {
-        Rigidbody* body = it->second.Get();
+    bool destroyed = false;
+    for (auto& e : bodies.Entries()) {
+        Rigidbody* body = e.handle.Get();
         if (!body) {
-            it = bodies.erase(it);
+            destroyed = true;
             continue;
         }
-        ++it;
         Transform& t = body->GetTransform();
         if (body->movePosition || body->moveRotation) {
             world.SetPose(body->bodyId, body->movePosition.value_or(world.GetPosition(body->bodyId)),
@@ -352,6 +372,7 @@ void PhysicsSystem::SyncBodies() {
         world.SetPose(body->bodyId, t.GetPosition(), t.GetRotation());
         body->seenVersion = t.GetVersion();
     }
+    if (destroyed) bodies.DropDestroyed();
 }
 
 void PhysicsSystem::SyncTransforms() {
@@ -362,8 +383,8 @@ void PhysicsSystem::SyncTransforms() {
 
 void PhysicsSystem::WriteBack() {
     // Registration order puts parents before their children, so a child's pose is written last.
-    for (auto& [key, handle] : bodies) {
-        Rigidbody* body = handle.Get();
+    for (auto& e : bodies.Entries()) {
+        Rigidbody* body = e.handle.Get();
         if (!body) continue;
         bool moved = body->movePosition || body->moveRotation;
         body->movePosition.reset();
@@ -397,29 +418,39 @@ void PhysicsSystem::DeliverContacts() {
     // The world reports pairs of its own colliders; a component whose world collider was rebuilt (a new
     // size, a new body) shows up as one pair leaving and one arriving in the same step. Net them per
     // component pair, so that game code sees the contact carry on.
-    struct Net {
-        PairKey key;
-        ContactEvent event;
-        bool present = false;
-        bool exited = false;
-    };
-    std::vector<Net> nets;
-    std::map<PairKey, size_t> index;
+    ++stepCount;
+    nets.clear();
     for (const ContactEvent& e : world.DrainEvents()) {
         PairKey key{std::min(e.userId, e.otherUserId), std::max(e.userId, e.otherUserId), e.IsTrigger()};
-        auto [it, added] = index.try_emplace(key, nets.size());
-        if (added) nets.push_back({key, e});
-        Net& n = nets[it->second];
-        if (e.type == ContactEventType::TRIGGER_EXIT || e.type == ContactEventType::COLLISION_EXIT) {
+        Net& n = nets.emplace_back(Net{key, e});
+        if (e.type == ContactEventType::TRIGGER_EXIT || e.type == ContactEventType::COLLISION_EXIT)
             n.exited = true;
-        } else {
+        else
             n.present = true;
-            n.event = e;
+    }
+    // Group the events of each pair (the stable sort keeps them in step order) and fold the later ones
+    // into the first: it is delivered where the pair first appeared, with the latest present event.
+    netOrder.resize(nets.size());
+    std::iota(netOrder.begin(), netOrder.end(), 0u);
+    std::stable_sort(netOrder.begin(), netOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return nets[a].key < nets[b].key; });
+    for (size_t i = 0; i < netOrder.size();) {
+        Net& head = nets[netOrder[i]];
+        for (++i; i < netOrder.size() && nets[netOrder[i]].key == head.key; ++i) {
+            Net& later = nets[netOrder[i]];
+            if (later.present) {
+                head.present = true;
+                head.event = later.event;
+            }
+            head.exited = head.exited || later.exited;
+            later.merged = true;
         }
     }
-    for (const Net& n : nets) {
+    for (Net& n : nets) {
+        if (n.merged) continue;
         auto it = touching.find(n.key);
         bool was = it != touching.end();
+        if (was) it->second.seenStep = stepCount;
         if (n.present) {
             // Both sides must still be ours (a collider removed since the step already sent its exits).
             if (!FindCollider(n.key.low) || !FindCollider(n.key.high)) continue;
@@ -427,7 +458,7 @@ void PhysicsSystem::DeliverContacts() {
                 it->second.event = n.event;
                 Deliver(Phase::STAY, n.event);
             } else {
-                touching[n.key] = {n.event};
+                touching[n.key] = {n.event, stepCount};
                 Deliver(Phase::ENTER, n.event);
             }
         } else if (n.exited && was) {
@@ -437,9 +468,9 @@ void PhysicsSystem::DeliverContacts() {
         }
     }
     // Overlapping triggers are not re-reported by the world; those still touching stay.
-    std::vector<PairKey> staying;
+    staying.clear();
     for (const auto& [key, touch] : touching)
-        if (!index.contains(key)) staying.push_back(key);
+        if (touch.seenStep != stepCount) staying.push_back(key);
     for (const PairKey& key : staying) {
         auto it = touching.find(key);
         if (it == touching.end()) continue; // a callback above removed one of the two
@@ -465,15 +496,26 @@ void PhysicsSystem::Deliver(Phase phase, const ContactEvent& event) {
 void PhysicsSystem::DeliverSide(Phase phase, bool trigger, Collider& own, Collider& other,
                                 const ContactEvent& seenFromOwn) {
     Handle<Collider> otherHandle = &other;
-    Collision collision;
+    // This level's collision record; deeper levels (exits delivered from inside a callback) take the next.
+    if (collisionPool.size() <= collisionDepth) collisionPool.push_back(std::make_unique<Collision>());
+    Collision& collision = *collisionPool[collisionDepth];
+    struct Level {
+        size_t& depth;
+        ~Level() { --depth; }
+    } level{++collisionDepth};
+    collision.collider = nullptr;
+    collision.rigidbody = nullptr;
+    collision.contacts.clear();
+    collision.relativeVelocity = Vector3::Zero();
     if (!trigger) {
         collision.collider = &other;
         collision.rigidbody = other.binding.body.Get();
         collision.contacts.push_back({seenFromOwn.point, seenFromOwn.normal});
         collision.relativeVelocity = seenFromOwn.relativeVelocity;
     }
-    for (const Handle<Component>& target : ContactTargets(own, own.binding.body.Get())) {
-        Component* c = target.Get();
+    ContactTargets targets(own, own.binding.body.Get());
+    for (size_t i = 0; i < targets.Size(); ++i) {
+        Component* c = targets.Get(i);
         if (!otherHandle) return; // the other side was destroyed by an earlier call
         if (!Usable(c)) continue; // disabled or destroyed by an earlier call
         if (trigger) {

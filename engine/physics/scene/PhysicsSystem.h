@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 namespace Engine {
 
 class Collider;
+struct Collision;
 class RagdollController;
 class Rigidbody;
 class Resources;
@@ -93,9 +95,52 @@ private:
         auto operator<=>(const PairKey&) const = default;
     };
     struct Touch {
-        ContactEvent event; // the latest, oriented as the world gave it
+        ContactEvent event;    // the latest, oriented as the world gave it
+        uint64_t seenStep = 0; // the last step whose world events named this pair
     };
     enum class Phase : int32_t { ENTER = 0, STAY = 1, EXIT = 2 };
+
+    // Registered components by key. Keys only grow, so appending keeps the list in key order
+    // (registration order); contacts look their colliders up by binary search, which is far cheaper
+    // than walking a tree for every event.
+    template <class T> class KeyedList {
+    public:
+        struct Entry {
+            uint64_t key = 0;
+            Handle<T> handle;
+        };
+        T* Find(uint64_t key) const {
+            auto it = LowerBound(key);
+            return it != entries.end() && it->key == key ? it->handle.Get() : nullptr;
+        }
+        void Add(uint64_t key, T* value) { entries.push_back({key, value}); }
+        void Remove(uint64_t key) {
+            auto it = LowerBound(key);
+            if (it != entries.end() && it->key == key) entries.erase(it);
+        }
+        // Drops the entries of components destroyed without unregistering.
+        void DropDestroyed() {
+            std::erase_if(entries, [](const Entry& e) { return !e.handle; });
+        }
+        std::vector<Entry>& Entries() { return entries; }
+        const std::vector<Entry>& Entries() const { return entries; }
+
+    private:
+        typename std::vector<Entry>::const_iterator LowerBound(uint64_t key) const {
+            return std::lower_bound(entries.begin(), entries.end(), key,
+                                    [](const Entry& e, uint64_t k) { return e.key < k; });
+        }
+        std::vector<Entry> entries;
+    };
+
+    // One pair's events of a step, netted per component pair.
+    struct Net {
+        PairKey key;
+        ContactEvent event;
+        bool present = false;
+        bool exited = false;
+        bool merged = false; // folded into an earlier event of the same pair
+    };
 
     void AdoptExisting();
     void PlaceCollider(Collider& collider);
@@ -118,10 +163,19 @@ private:
     std::string layersFile;
     bool adopted = false;
     uint64_t nextKey = 1;
-    std::map<uint64_t, Handle<Collider>> colliders; // key order = registration order
-    std::map<uint64_t, Handle<Rigidbody>> bodies;
+    KeyedList<Collider> colliders;
+    KeyedList<Rigidbody> bodies;
     std::vector<Handle<RagdollController>> ragdolls;
     std::map<PairKey, Touch> touching;
+    uint64_t stepCount = 0;
+    // Kept between steps so that delivering contacts allocates nothing once warmed up.
+    std::vector<Net> nets;
+    std::vector<uint32_t> netOrder;
+    std::vector<PairKey> staying;
+    // One collision record per nesting level of deliveries (a callback may remove a collider, which
+    // delivers exits from inside the outer delivery); each keeps its contact list's storage.
+    std::vector<std::unique_ptr<Collision>> collisionPool;
+    size_t collisionDepth = 0;
 };
 
 } // namespace Engine

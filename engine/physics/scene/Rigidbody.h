@@ -64,7 +64,8 @@ public:
     void AddExplosionForce(float force, Vector3 centre, float radius, float upModifier = 0.0f,
                            ForceMode mode = ForceMode::IMPULSE);
 
-    // Bodies never sleep here, so these do nothing; kept so game code can state its intent.
+    // The world puts resting bodies to sleep and wakes them itself whenever something touches, moves or
+    // pushes them, so these do nothing; kept so game code can state its intent.
     void Sleep() {}
     void WakeUp() {}
     bool IsSleeping() const { return false; }
