@@ -15,6 +15,8 @@
 #include "heel/HeelGameData.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Heel {
 
@@ -119,10 +121,16 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
     int startCash = HeelGameData::GetCashAmount();
+    bool trace = std::getenv("HEEL_BOT_TRACE") != nullptr;
     for (long frame = 0; frame < maxFrames; ++frame) {
         bot.BeforeFrame();
         runtime.Frame(FRAME_TIME);
         result.frames = frame + 1;
+        if (trace && frame % 15 == 0)
+            if (Character* c = level->character.Get())
+                std::fprintf(stderr, "f%ld z=%.2f x=%.2f y=%.2f state=%d heel=%.2f gems=%d\n", frame,
+                             c->GetTransform().GetPosition().z, c->GetTransform().GetPosition().x,
+                             c->GetTransform().GetPosition().y, int(c->state), c->heelHeight, level->gemCount);
         if (game->state != Game::State::RUN) break;
     }
     result.won = game->state != Game::State::RUN && game->hasWon;

@@ -592,7 +592,8 @@ void Character::Balance(float dt) {
 void Character::FixedUpdateLevel(float dt) {
     if (state == State::DEAD) return;
     heelCollisionWaitTimer -= dt;
-    if (Engine::Rigidbody* b = body.Get()) position.y = b->GetPosition().y;
+    // The transform carries the body's height after each step, and any height written since.
+    position.y = Root().GetLocalPosition().y;
     Level* l = GetLevel();
     switch (state) {
     case State::WALK:
