@@ -51,7 +51,11 @@ void BotPlayer::Gesture(int action, Engine::Vector2 from, float screenWidth) {
 
 void BotPlayer::BeforeFrame() {
     Engine::Input& input = runtime.GetInput();
-    Level* level = runtime.FindObjectOfType<Level>();
+    if (!searched) {
+        searched = true;
+        level = runtime.FindObjectOfType<Level>();
+        track = runtime.FindObjectOfType<BotTrack>();
+    }
     Character* c = level ? level->character.Get() : nullptr;
     if (!level || !c) return;
     float width = runtime.GetScreenSize().x;
@@ -72,7 +76,7 @@ void BotPlayer::BeforeFrame() {
     }
     if (!steer) return;
     float z = c->GetTransform().GetPosition().z;
-    if (BotTrack* track = runtime.FindObjectOfType<BotTrack>()) {
+    if (track) {
         if (nextAction < track->actions.size() && z >= track->actions[nextAction].z) {
             input.InjectUp(finger);
             Gesture(int(track->actions[nextAction].action), finger, width);
@@ -120,12 +124,14 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     game->InitLevel(level, false);
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
+    Engine::Handle<Level> played = level;
     int startCash = HeelGameData::GetCashAmount();
     bool trace = std::getenv("HEEL_BOT_TRACE") != nullptr;
     for (long frame = 0; frame < maxFrames; ++frame) {
         bot.BeforeFrame();
         runtime.Frame(FRAME_TIME);
         result.frames = frame + 1;
+        if (Level* l = played.Get()) result.gems = l->gemCount;
         if (trace && frame % 15 == 0)
             if (Character* c = level->character.Get())
                 std::fprintf(stderr, "f%ld z=%.2f x=%.2f y=%.2f state=%d heel=%.2f gems=%d\n", frame,
@@ -136,7 +142,6 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     result.won = game->state != Game::State::RUN && game->hasWon;
     result.multiplier = HeelGameData::GetSuperMultiplier();
     result.cash = HeelGameData::GetCashAmount() - startCash;
-    if (Level* l = runtime.FindObjectOfType<Level>()) result.gems = l->gemCount;
     return result;
 }
 

@@ -46,7 +46,10 @@ private:
     size_t nextAction = 0;
     Engine::Vector2 finger;
     float lastRoll = 0;
-    std::deque<Scheduled> script;  // one event per frame, before steering resumes
+    std::deque<Scheduled> script;
+    Level* level = nullptr;  // found once; the bot lives no longer than the level it plays
+    class BotTrack* track = nullptr;
+    bool searched = false;  // one event per frame, before steering resumes
 };
 
 // The result of one level played by the bot.

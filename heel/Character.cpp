@@ -680,11 +680,22 @@ void Character::SyncPosition(bool isSmooth) {
     float dt = Engine::Time::DeltaTime();
     Vector3 current = root.GetLocalPosition();
     float x = dt > 0 ? Engine::Mathf::SmoothDamp(current.x, position.x, vel, SMOOTH_TIME, dt) : position.x;
+    if (std::fabs(x - position.x) < BODY_SNAP) {
+        x = position.x;
+        vel = 0;
+    }
     root.SetLocalPosition({x, position.y, position.z});
     if (Engine::Transform* b = BodyNode()) {
         Vector3 p = b->GetLocalPosition();
-        if (!(p == bodyLocalPosition) && dt > 0)
-            b->SetLocalPosition(Vector3::SmoothDamp(p, bodyLocalPosition, vel2, SMOOTH_TIME, dt));
+        if (!(p == bodyLocalPosition) && dt > 0) {
+            Vector3 next = Vector3::SmoothDamp(p, bodyLocalPosition, vel2, SMOOTH_TIME, dt);
+            // Close enough is there: the body (and everything hanging on it) stops being rewritten.
+            if ((next - bodyLocalPosition).SqrMagnitude() < BODY_SNAP * BODY_SNAP) {
+                next = bodyLocalPosition;
+                vel2 = Vector3::Zero();
+            }
+            b->SetLocalPosition(next);
+        }
     }
 }
 

@@ -66,6 +66,7 @@ public:
     static constexpr float attachHeelWaitTime = 0.05f;
     // Design constants of the moves.
     static constexpr float SMOOTH_TIME = 0.05f;            // sideways and body smoothing
+    static constexpr float BODY_SNAP = 1e-4f;              // a smoothed value this close has arrived
     static constexpr float SPLIT_SIDE_FACTOR = 0.25f;      // steering share while in a split
     static constexpr float KNEEL_SIDE_FACTOR = 0.5f;       // steering share while crawling
     static constexpr float ROLL_SPEED = 90.0f;             // scenery roll in and out of a wall walk, deg/s
