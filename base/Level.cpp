@@ -2,10 +2,30 @@
 
 #include "game/Game.h"
 #include "game/GameSystem.h"
+#include "engine/physics/scene/Physics.h"
+
+#include <optional>
 
 namespace Base {
 
-void Level::Init(Game* g) { game = g; }
+namespace {
+std::optional<Engine::Vector3> baseGravity;
+}
+
+Engine::Vector3 Level::GetBaseGravity() {
+    if (!baseGravity) baseGravity = Engine::Physics::GetGravity();
+    return *baseGravity;
+}
+
+void Level::RestoreBaseGravity() {
+    Engine::Vector3 g = GetBaseGravity();
+    if (!(Engine::Physics::GetGravity() == g)) Engine::Physics::SetGravity(g);
+}
+
+void Level::Init(Game* g) {
+    game = g;
+    RestoreBaseGravity();
+}
 
 void Level::PauseGame() {
     if (Game* g = game.Get()) g->PauseGame();

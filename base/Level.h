@@ -26,7 +26,8 @@ public:
     Engine::Handle<Game> game;                          // set by Init
     std::shared_ptr<const Engine::TextResource> data;  // the level's text data, assigned after load
 
-    // Called by the game controller, in this order for one level
+    // Called by the game controller, in this order for one level. Init also puts the engine's gravity back
+    // to the one levels start with: a runner who dies on a wall leaves it sideways.
     virtual void Init(Game* g);
     virtual void BeginLevel(bool /*isRefresh*/) {}
     virtual void EndLevel(bool /*isRefresh*/) {}
@@ -47,6 +48,10 @@ public:
     void OnPointerDown(const Engine::PointerEvent&) override {}
     void OnPointerUp(const Engine::PointerEvent&) override {}
     void OnDrag(const Engine::PointerEvent&) override {}
+
+    // The gravity every level starts with: the engine's gravity when the first level started.
+    static Engine::Vector3 GetBaseGravity();
+    static void RestoreBaseGravity();
 
     static void Bind(Engine::ClassBuilder<Level>& b) { b.Method("SetWin", &Level::SetWin).Method("SetLose", &Level::SetLose); }
 };

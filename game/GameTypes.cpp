@@ -7,6 +7,7 @@
 #include "game/GameBoot.h"
 #include "game/GameSystem.h"
 #include "game/demo/DemoLevel.h"
+#include "heel/HeelTypes.h"
 #include "events/EventTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
@@ -30,4 +31,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     RegisterEventTypes(registry);
     RegisterLocalizationTypes(registry);
     Demo::RegisterTypes(registry);
+    Heel::RegisterTypes(registry);
 }

@@ -7,8 +7,11 @@
 #include "engine/scene/SceneRendering.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
+#include "heel/BotPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     Engine::LaunchOptions options;
@@ -16,10 +19,22 @@ int main(int argc, char** argv) {
     if (!Engine::LaunchOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "tall-order: %s\n", error.c_str());
         std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
-                             "[--content-dir C] [--screenshot FILE]\n");
+                             "[--content-dir C] [--screenshot FILE] [--autoplay [--levels N]]\n");
         return 2;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
+    // --autoplay [--levels N]: the runner levels of the level list, played in order by the bot.
+    if (options.HasFlag("--autoplay")) {
+        std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
+        if (auto n = options.GetValue("--levels"))
+            levels.resize(std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
+        for (const Heel::LevelEntry& e : levels) {
+            Heel::AutoplayResult r = Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, true);
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
+                        r.multiplier, r.cash, r.frames);
+        }
+        return 0;
+    }
     Engine::Application app(options);
     Engine::Runtime& runtime = app.GetRuntime();
     RegisterGameTypes(runtime.GetRegistry());

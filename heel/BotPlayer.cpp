@@ -1,0 +1,174 @@
+#include "heel/BotPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/scene/SceneRendering.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "heel/BotTrack.h"
+#include "heel/Character.h"
+#include "heel/HeelGameData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Heel {
+
+namespace {
+constexpr float FRAME_TIME = 1.0f / 60.0f;
+}
+
+void BotPlayer::Gesture(int action, Engine::Vector2 from, float screenWidth) {
+    Engine::Vector2 swipe{0, screenWidth * SWIPE_SHARE};
+    switch (BotAction(action)) {
+    case BotAction::SWIPE_DOWN:
+        script.push_back({0, from});
+        script.push_back({2, from - swipe});
+        break;
+    case BotAction::SWIPE_UP:
+        script.push_back({0, from});
+        script.push_back({2, from + swipe});
+        break;
+    case BotAction::TAP:
+        script.push_back({0, from});
+        script.push_back({2, from});
+        break;
+    case BotAction::DOUBLE_TAP:
+        script.push_back({0, from});
+        script.push_back({2, from});
+        script.push_back({0, from});
+        script.push_back({2, from});
+        break;
+    }
+    script.push_back({0, from});  // press again and steer on
+}
+
+void BotPlayer::BeforeFrame() {
+    Engine::Input& input = runtime.GetInput();
+    if (!searched) {
+        searched = true;
+        level = runtime.FindObjectOfType<Level>();
+        track = runtime.FindObjectOfType<BotTrack>();
+    }
+    Character* c = level ? level->character.Get() : nullptr;
+    if (!level || !c) return;
+    float width = runtime.GetScreenSize().x;
+    if (!pressed) {
+        pressed = true;
+        finger = runtime.GetScreenSize() * 0.5f;
+        input.InjectDown(finger);
+        return;
+    }
+    if (!script.empty()) {
+        Scheduled s = script.front();
+        script.pop_front();
+        finger = s.position;
+        if (s.phase == 0) input.InjectDown(finger);
+        else if (s.phase == 1) input.InjectDrag(finger);
+        else input.InjectUp(finger);
+        return;
+    }
+    if (!steer) return;
+    float z = c->GetTransform().GetPosition().z;
+    if (track) {
+        if (nextAction < track->actions.size() && z >= track->actions[nextAction].z) {
+            input.InjectUp(finger);
+            Gesture(int(track->actions[nextAction].action), finger, width);
+            ++nextAction;
+            return;
+        }
+        float xDir = 0;
+        if (c->state == Character::State::BEAM_WALK || c->state == Character::State::SKATE) {
+            float rate = (c->beamRoll - lastRoll) / FRAME_TIME;
+            xDir = Engine::Mathf::Clamp(c->beamRoll * ROLL_GAIN + rate * ROLL_RATE_GAIN, -1.0f, 1.0f);
+        } else {
+            float ahead = z + c->moveSpeed * LOOK_AHEAD_SECONDS;
+            float error = track->TargetX(ahead) - c->position.x;
+            xDir = Engine::Mathf::Clamp(error * LATERAL_GAIN, -1.0f, 1.0f);
+        }
+        lastRoll = c->beamRoll;
+        finger.x += xDir * width / Level::TOUCH_SENSITIVITY;
+    }
+    input.InjectDrag(finger);
+}
+
+AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName, const std::string& scene,
+                         uint32_t seed, bool steer, int maxFrames) {
+    AutoplayResult result;
+    result.name = levelName;
+    Engine::RuntimeConfig config;
+    config.contentDir = contentDir;
+    config.headless = true;
+    Engine::Runtime runtime(config);
+    RegisterGameTypes(runtime.GetRegistry());
+    runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
+    runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
+    Engine::TweenSystem::Get();
+    Engine::Random::InitState(seed);
+    HeelGameData::ResetLocalState();
+    runtime.CreateScene("Game");
+    Game* game = runtime.CreateObject("Game")->AddComponent<Game>();
+    if (!runtime.LoadSceneNow(scene)) return result;
+    Level* level = runtime.FindObjectOfType<Level>();
+    if (!level) {
+        Engine::Log::Error("Autoplay: scene '", scene, "' holds no runner level");
+        return result;
+    }
+    runtime.SetActiveScene(level->GetSceneObject().GetScene());
+    game->InitLevel(level, false);
+    game->state = Game::State::RUN;
+    BotPlayer bot(runtime, steer);
+    Engine::Handle<Level> played = level;
+    int startCash = HeelGameData::GetCashAmount();
+    bool trace = std::getenv("HEEL_BOT_TRACE") != nullptr;
+    for (long frame = 0; frame < maxFrames; ++frame) {
+        bot.BeforeFrame();
+        runtime.Frame(FRAME_TIME);
+        result.frames = frame + 1;
+        if (Level* l = played.Get()) result.gems = l->gemCount;
+        if (trace && frame % 15 == 0)
+            if (Character* c = level->character.Get())
+                std::fprintf(stderr, "f%ld z=%.2f x=%.2f y=%.2f state=%d heel=%.2f gems=%d\n", frame,
+                             c->GetTransform().GetPosition().z, c->GetTransform().GetPosition().x,
+                             c->GetTransform().GetPosition().y, int(c->state), c->heelHeight, level->gemCount);
+        if (game->state != Game::State::RUN) break;
+    }
+    result.won = game->state != Game::State::RUN && game->hasWon;
+    result.multiplier = HeelGameData::GetSuperMultiplier();
+    result.cash = HeelGameData::GetCashAmount() - startCash;
+    return result;
+}
+
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir) {
+    std::vector<LevelEntry> out;
+    Engine::TypeRegistry registry;
+    Engine::Resources resources(contentDir, registry);
+    Engine::Json doc;
+    std::string error;
+    if (!resources.ReadJson("Heel/levels", ".json", doc, error)) {
+        Engine::Log::Error("Autoplay: ", error);
+        return out;
+    }
+    if (!doc.contains("levels") || !doc["levels"].is_array()) {
+        Engine::Log::Error("Autoplay: Heel/levels.json has no \"levels\" list");
+        return out;
+    }
+    for (const auto& e : doc["levels"]) {
+        if (!e.is_object() || !e.value("name", Engine::Json()).is_string()) continue;
+        LevelEntry entry;
+        entry.name = e.value("name", "");
+        entry.scene = e.value("scene", entry.name);
+        entry.expectedMultiplier = e.value("expectedMultiplier", 0);
+        entry.expectedGems = e.value("expectedGems", -1);
+        out.push_back(entry);
+    }
+    return out;
+}
+
+} // namespace Heel

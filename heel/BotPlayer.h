@@ -1,0 +1,76 @@
+// A headless player for runner levels: presses once, then drags every frame towards the level's bot
+// track (and against the roll on beams and rails), and makes the track's gestures. It plays only through
+// pointer input, as a person would. Used by the autoplay run, the tests and the benchmark.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+#include <string>
+
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Heel {
+
+class Level;
+
+class BotPlayer {
+public:
+    // Steering gains: lateral error to steering, and roll (degrees, degrees per second) to steering.
+    static constexpr float LATERAL_GAIN = 2.5f;
+    static constexpr float LOOK_AHEAD_SECONDS = 0.15f;
+    static constexpr float ROLL_GAIN = 0.08f;
+    static constexpr float ROLL_RATE_GAIN = 0.04f;
+    static constexpr float SWIPE_SHARE = 0.4f;  // of the screen width
+
+    // A bot that never steers only presses once.
+    BotPlayer(Engine::Runtime& runtime, bool steer) : runtime(runtime), steer(steer) {}
+
+    // Queues this frame's pointer events; call before each frame.
+    void BeforeFrame();
+
+private:
+    struct Scheduled {
+        int phase;  // 0 down, 1 drag, 2 up
+        Engine::Vector2 position;
+    };
+    void Gesture(int action, Engine::Vector2 from, float screenWidth);
+
+    Engine::Runtime& runtime;
+    bool steer;
+    bool pressed = false;
+    size_t nextAction = 0;
+    Engine::Vector2 finger;
+    float lastRoll = 0;
+    std::deque<Scheduled> script;
+    Level* level = nullptr;  // found once; the bot lives no longer than the level it plays
+    class BotTrack* track = nullptr;
+    bool searched = false;  // one event per frame, before steering resumes
+};
+
+// The result of one level played by the bot.
+struct AutoplayResult {
+    std::string name;
+    bool won = false;
+    int multiplier = 0;
+    int cash = 0;
+    int gems = 0;
+    long frames = 0;
+};
+
+// Plays one runner level scene headless in a fresh runtime over `contentDir`, with the given seed.
+AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName, const std::string& scene,
+                         uint32_t seed, bool steer, int maxFrames = 60 * 120);
+
+// The runner levels of "Heel/levels": name and scene, in order.
+struct LevelEntry {
+    std::string name, scene;
+    int expectedMultiplier = 0, expectedGems = -1;
+};
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir);
+
+} // namespace Heel

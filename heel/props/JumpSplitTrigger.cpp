@@ -1,0 +1,8 @@
+#include "heel/props/JumpSplitTrigger.h"
+
+#include "heel/props/PropContact.h"
+
+namespace Heel {
+
+
+} // namespace Heel

@@ -1,0 +1,8 @@
+#include "heel/props/TriggerProxy.h"
+
+#include "heel/props/PropContact.h"
+
+namespace Heel {
+
+
+} // namespace Heel

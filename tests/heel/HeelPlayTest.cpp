@@ -1,0 +1,45 @@
+// Every runner level of the level list played headless the way a player plays it: a bot presses, then
+// drags towards the level's authored line. The steering bot wins with the authored multiplier and gems;
+// one that never steers loses; the same seed gives the same run.
+#include "heel/BotPlayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string CONTENT = TALL_TEST_CONTENT_DIR;
+constexpr uint32_t SEED = 7;
+
+class RunnerLevel : public ::testing::TestWithParam<Heel::LevelEntry> {};
+
+TEST_P(RunnerLevel, TheSteeringBotWinsWithTheAuthoredMultiplierAndGems) {
+    const Heel::LevelEntry& e = GetParam();
+    Heel::AutoplayResult r = Heel::PlayLevel(CONTENT, e.name, e.scene, SEED, true);
+    EXPECT_TRUE(r.won) << e.name << " lost after " << r.frames << " frames";
+    EXPECT_EQ(r.multiplier, e.expectedMultiplier) << e.name;
+    if (e.expectedGems >= 0) {
+        EXPECT_EQ(r.gems, e.expectedGems) << e.name;
+    }
+    EXPECT_EQ(r.cash, r.gems) << e.name;
+}
+
+TEST_P(RunnerLevel, ABotThatNeverSteersLoses) {
+    const Heel::LevelEntry& e = GetParam();
+    Heel::AutoplayResult r = Heel::PlayLevel(CONTENT, e.name, e.scene, SEED, false);
+    EXPECT_FALSE(r.won) << e.name;
+}
+
+TEST_P(RunnerLevel, TheSameSeedPlaysTheSameRun) {
+    const Heel::LevelEntry& e = GetParam();
+    Heel::AutoplayResult a = Heel::PlayLevel(CONTENT, e.name, e.scene, SEED, true);
+    Heel::AutoplayResult b = Heel::PlayLevel(CONTENT, e.name, e.scene, SEED, true);
+    EXPECT_EQ(a.won, b.won);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.gems, b.gems);
+    EXPECT_EQ(a.multiplier, b.multiplier);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelList, RunnerLevel, ::testing::ValuesIn(Heel::ReadLevelList(CONTENT)),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
