@@ -4,6 +4,7 @@
 #include "engine/core/TouchSurface.h"
 #include "engine/scene/SceneCamera.h"
 #include "engine/scene/SceneRendering.h"
+#include "engine/ui/UiTypes.h"
 
 namespace Engine {
 
@@ -24,6 +25,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterEnumNames<BlendMode>({{"OPAQUE", BlendMode::OPAQUE}, {"ALPHA", BlendMode::ALPHA},
                                   {"PREMULTIPLIED", BlendMode::PREMULTIPLIED}, {"ADDITIVE", BlendMode::ADDITIVE}});
     RegisterEnumNames<CullMode>({{"BACK", CullMode::BACK}, {"FRONT", CullMode::FRONT}, {"OFF", CullMode::OFF}});
+    RegisterUiTypes(registry);
 }
 
 } // namespace Engine
