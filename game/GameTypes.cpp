@@ -8,12 +8,10 @@
 #include "game/GameSystem.h"
 #include "game/demo/DemoLevel.h"
 #include "events/EventTypes.h"
+#include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
-#include "ui/HUDView.h"
-#include "ui/HomeView.h"
-#include "ui/SplashView.h"
-#include "ui/UIManager.h"
+#include "ui/UITypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEngineTypes(registry);
@@ -21,12 +19,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<Game>("Game");
     registry.RegisterComponent<GameBoot>("GameBoot");
     registry.RegisterComponent<GeneralGame::GameSystem>("GeneralGame.GameSystem");
-    registry.RegisterComponent<UIManager>("UIManager");
-    registry.RegisterComponent<HUDView>("HUDView");
-    registry.RegisterComponent<HomeView>("HomeView");
-    registry.RegisterComponent<SplashView>("SplashView");
+    RegisterUITypes(registry);
     RegisterAudioTypes(registry);
     RegisterEventTypes(registry);
     RegisterLocalizationTypes(registry);
+    RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
 }

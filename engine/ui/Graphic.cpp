@@ -182,7 +182,7 @@ void RadialQuadrant(float degrees, Vector2 e1, Vector2 e2, const UiRect& rect, s
 
 void UiImage::BuildFill(const UiRect& rect, std::vector<UiFillPiece>& out) const {
     out.clear();
-    if (type != ImageType::FILLED) {
+    if (imageType != ImageType::FILLED) {
         out.push_back({rect, false, 0});
         return;
     }
@@ -250,7 +250,7 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
 
 void UiImage::Bind(ClassBuilder<UiImage>& b) {
     b.Base<Graphic>();
-    b.Field("sprite", &UiImage::sprite).Field("type", &UiImage::type).Field("fillMethod", &UiImage::fillMethod);
+    b.Field("sprite", &UiImage::sprite).Field("imageType", &UiImage::imageType).Field("fillMethod", &UiImage::fillMethod);
     b.Field("fillOrigin", &UiImage::fillOrigin).Field("fillAmount", &UiImage::fillAmount);
     b.Field("fillClockwise", &UiImage::fillClockwise).Field("preserveAspect", &UiImage::preserveAspect);
     b.Method("SetFillAmount", &UiImage::SetFillAmount).Method("SetNativeSize", &UiImage::SetNativeSize);

@@ -119,7 +119,7 @@ struct UiFillPiece {
 class UiImage : public Graphic {
 public:
     UiSprite sprite;
-    ImageType type = ImageType::SIMPLE;
+    ImageType imageType = ImageType::SIMPLE;  // "type" names the component in files
     FillMethod fillMethod = FillMethod::HORIZONTAL;
     int32_t fillOrigin = 0;
     float fillAmount = 1;
