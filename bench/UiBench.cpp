@@ -1,6 +1,7 @@
-// Frame cost of the UI over a 3D scene: a 500-object level and a HUD-like canvas (level bar with fill, labels,
-// buttons, images). Headless: the frame loop with the UI's layout and batch building, no GL. In a window: the
-// whole frame (3D pass, UI pass) with and without waiting for the rasteriser (Mesa's software one on CI).
+// Frame cost of the UI over a 3D scene: a 500-object level and a HUD-like canvas (level bar with fill,
+// labels, buttons, images). Headless: the frame loop with the UI's layout and batch building, no GL. In a
+// window: the whole frame (3D pass, UI pass) with and without waiting for the rasteriser (Mesa's software one
+// on CI).
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -28,7 +29,8 @@ SceneObject* Element(Runtime& rt, Transform& parent, Vector2 amin, Vector2 amax,
                      Vector2 pos) {
     SceneObject* o = rt.CreateObject("ui", &parent);
     auto* r = o->AddComponent<RectTransform>();
-    r->anchorMin = amin, r->anchorMax = amax, r->pivot = pivot, r->sizeDelta = size, r->anchoredPosition = pos;
+    r->anchorMin = amin, r->anchorMax = amax, r->pivot = pivot, r->sizeDelta = size,
+    r->anchoredPosition = pos;
     return o;
 }
 
@@ -58,7 +60,8 @@ struct HudScene {
             auto* mr = o->AddComponent<MeshRenderer>();
             mr->shape = i % 2 ? MeshShape::BOX : MeshShape::SPHERE;
             mr->segments = 12;
-            o->GetTransform().SetPosition({float(i % 6) * 1.4f - 3.5f, float(i % 3) * 0.5f, 3.0f + float(i / 6) * 1.6f});
+            o->GetTransform().SetPosition(
+                {float(i % 6) * 1.4f - 3.5f, float(i % 3) * 0.5f, 3.0f + float(i / 6) * 1.6f});
         }
         SceneObject* root = rt.CreateObject("HUD");
         root->AddComponent<RectTransform>();
@@ -69,7 +72,8 @@ struct HudScene {
         SceneObject* f = Element(rt, bar->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-12, -12}, {});
         fill = f->AddComponent<UiImage>();
         fill->imageType = ImageType::FILLED;
-        auto* level = Element(rt, top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {700, 100}, {0, -90})->AddComponent<Text>();
+        auto* level =
+            Element(rt, top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {700, 100}, {0, -90})->AddComponent<Text>();
         level->text = "LEVEL 12";
         level->fontSize = 72;
         level->outlineWidth = 5;
@@ -78,10 +82,12 @@ struct HudScene {
         cash->sprites = {UiSprite{"UI/Sprites/Cash", {}}};
         cash->horizontalAlign = HorizontalAlign::RIGHT;
         for (int i = 0; i < 4; ++i) {
-            SceneObject* b = Element(rt, top, {0, 0}, {0, 0}, {0, 0}, {200, 200}, {40 + 250.0f * float(i), 80});
+            SceneObject* b =
+                Element(rt, top, {0, 0}, {0, 0}, {0, 0}, {200, 200}, {40 + 250.0f * float(i), 80});
             b->AddComponent<UiImage>()->color = Color(1, 0.5f, 0.7f);
             b->AddComponent<Button>();
-            auto* caption = Element(rt, b->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->AddComponent<Text>();
+            auto* caption =
+                Element(rt, b->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->AddComponent<Text>();
             caption->text = std::string("B") + char('1' + i);
             caption->horizontalAlign = HorizontalAlign::CENTER;
             caption->verticalAlign = VerticalAlign::MIDDLE;
@@ -104,7 +110,8 @@ struct HudScene {
 // The headless frame loop with the scene and the HUD: layout every frame (as the window's frame does).
 void BM_HeadlessFrameWithHud(benchmark::State& state) {
     HudScene scene(true);
-    for (auto _ : state) scene.Step();
+    for (auto _ : state)
+        scene.Step();
 }
 BENCHMARK(BM_HeadlessFrameWithHud)->Unit(benchmark::kMicrosecond);
 
@@ -142,8 +149,9 @@ struct WindowHud {
         }
         scene = std::make_unique<HudScene>(false);
         Window* w = window.get();
-        scene->runtime->GetSystem<RenderSystem>()->AttachRenderer(
-            std::move(renderer), [w] { return FrameTarget{0, w->Width(), w->Height()}; });
+        scene->runtime->GetSystem<RenderSystem>()->AttachRenderer(std::move(renderer), [w] {
+            return FrameTarget{0, w->Width(), w->Height()};
+        });
     }
     Renderer* GetRenderer() { return scene->runtime->GetSystem<RenderSystem>()->GetRenderer(); }
 };

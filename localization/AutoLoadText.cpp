@@ -18,16 +18,16 @@ bool IsBlank(const std::string& s) {
 
 char32_t UpperOf(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 32;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;                  // Latin-1
-    if (c >= 0x100 && c <= 0x17E && c != 0x131 && c != 0x138 && c != 0x149) {  // Latin Extended-A pairs
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;                 // Latin-1
+    if (c >= 0x100 && c <= 0x17E && c != 0x131 && c != 0x138 && c != 0x149) { // Latin Extended-A pairs
         bool oddIsLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
         if (oddIsLower ? (c % 2 == 0) : (c % 2 == 1)) return c - 1;
         return c;
     }
-    if (c == 0x1A1 || c == 0x1B0) return c - 1;                                 // Vietnamese ơ, ư
-    if (c >= 0x1EA0 && c <= 0x1EFF && c % 2 == 1) return c - 1;                 // Vietnamese with tones
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;                  // Greek
-    if (c >= 0x430 && c <= 0x44F) return c - 32;                                // Cyrillic
+    if (c == 0x1A1 || c == 0x1B0) return c - 1;                 // Vietnamese ơ, ư
+    if (c >= 0x1EA0 && c <= 0x1EFF && c % 2 == 1) return c - 1; // Vietnamese with tones
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;  // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 32;                // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return c - 80;
     return c;
 }
@@ -36,7 +36,8 @@ char32_t UpperOf(char32_t c) {
 
 std::string ToUpperText(const std::string& text) {
     std::vector<char32_t> points = Engine::Utf8::Decode(text);
-    for (char32_t& c : points) c = UpperOf(c);
+    for (char32_t& c : points)
+        c = UpperOf(c);
     return Engine::Utf8::Encode(points.data(), points.data() + points.size());
 }
 
@@ -44,7 +45,8 @@ void LanguageRefresh::OnStart() {
     EventListener* listener = EventListener::Instance();
     if (!listener) {
         if (!subscribeOnlyWithListener)
-            Engine::Log::Warning("[Quenmar] No EventListener: '", GetName(), "' will not follow language changes");
+            Engine::Log::Warning("[Quenmar] No EventListener: '", GetName(),
+                                 "' will not follow language changes");
         return;
     }
     Engine::Handle<LanguageRefresh> self = this;
@@ -55,7 +57,8 @@ void LanguageRefresh::OnStart() {
 
 void LanguageRefresh::OnDestroy() {
     if (subscription == 0) return;
-    if (EventListener* listener = EventListener::Instance()) listener->UnsubscribeLanguageChanged(subscription);
+    if (EventListener* listener = EventListener::Instance())
+        listener->UnsubscribeLanguageChanged(subscription);
     subscription = 0;
 }
 
@@ -81,9 +84,13 @@ void SetLocalized(Engine::Text* label, const std::string& id, bool upper) {
 
 } // namespace
 
-void AutoLoadLocalizationUGUI::Refresh() { SetLocalized(LabelOf(*this, UpdateText), String_ID, isUpperCase); }
+void AutoLoadLocalizationUGUI::Refresh() {
+    SetLocalized(LabelOf(*this, UpdateText), String_ID, isUpperCase);
+}
 
-void AutoLoadLocalization::Refresh() { SetLocalized(LabelOf(*this, UpdateText), String_ID, false); }
+void AutoLoadLocalization::Refresh() {
+    SetLocalized(LabelOf(*this, UpdateText), String_ID, false);
+}
 
 void AutoLoadFontUGUI::Refresh() {
     Localization* l = Localization::Instance();
@@ -105,16 +112,19 @@ void AutoLoadFont::Refresh() {
 }
 
 void AutoLoadLocalizationUGUI::Bind(Engine::ClassBuilder<AutoLoadLocalizationUGUI>& b) {
-    b.Field("String_ID", &AutoLoadLocalizationUGUI::String_ID).Field("UpdateText", &AutoLoadLocalizationUGUI::UpdateText);
+    b.Field("String_ID", &AutoLoadLocalizationUGUI::String_ID)
+        .Field("UpdateText", &AutoLoadLocalizationUGUI::UpdateText);
     b.Field("isUpperCase", &AutoLoadLocalizationUGUI::isUpperCase);
 }
 
 void AutoLoadLocalization::Bind(Engine::ClassBuilder<AutoLoadLocalization>& b) {
-    b.Field("String_ID", &AutoLoadLocalization::String_ID).Field("UpdateText", &AutoLoadLocalization::UpdateText);
+    b.Field("String_ID", &AutoLoadLocalization::String_ID)
+        .Field("UpdateText", &AutoLoadLocalization::UpdateText);
 }
 
 void AutoLoadFontUGUI::Bind(Engine::ClassBuilder<AutoLoadFontUGUI>& b) {
-    b.Field("UpdateText", &AutoLoadFontUGUI::UpdateText).Field("IsOutlineText", &AutoLoadFontUGUI::IsOutlineText);
+    b.Field("UpdateText", &AutoLoadFontUGUI::UpdateText)
+        .Field("IsOutlineText", &AutoLoadFontUGUI::IsOutlineText);
     b.Field("fontSize", &AutoLoadFontUGUI::fontSize)
         .Field("ShouldUpdateFontSize", &AutoLoadFontUGUI::ShouldUpdateFontSize);
 }

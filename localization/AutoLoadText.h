@@ -35,7 +35,7 @@ private:
 class AutoLoadLocalizationUGUI : public LanguageRefresh {
 public:
     std::string String_ID;
-    Engine::Handle<Engine::Text> UpdateText;  // the label on this object when not set
+    Engine::Handle<Engine::Text> UpdateText; // the label on this object when not set
     bool isUpperCase = false;
 
     void Refresh() override;

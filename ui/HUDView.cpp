@@ -22,7 +22,9 @@ void HUDView::SetupLevel(Base::Level* level) {
     if (Engine::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(number));
 }
 
-void HUDView::ShowResultIcon(bool /*won*/) { StartRoutine(PlayResultIcon()); }
+void HUDView::ShowResultIcon(bool /*won*/) {
+    StartRoutine(PlayResultIcon());
+}
 
 Engine::Routine HUDView::PlayResultIcon() {
     co_await Engine::WaitForSecondsRealtime{resultIconSeconds};
@@ -42,6 +44,7 @@ Engine::Routine HUDView::WaitAndRestart() {
 
 void HUDView::Bind(Engine::ClassBuilder<HUDView>& b) {
     b.Base<UIView>();
-    b.Field("resultIconSeconds", &HUDView::resultIconSeconds).Field("tryAgainSeconds", &HUDView::tryAgainSeconds);
+    b.Field("resultIconSeconds", &HUDView::resultIconSeconds)
+        .Field("tryAgainSeconds", &HUDView::tryAgainSeconds);
     b.Field("levelText", &HUDView::levelText).Field("progressBar", &HUDView::progressBar);
 }

@@ -16,10 +16,10 @@ class UiImage;
 class HUDView : public UIView {
 public:
     Engine::Handle<Game> game;
-    float resultIconSeconds = 1.0f;  // how long the win or lose icon plays
-    float tryAgainSeconds = 1.0f;    // how long the try-again panel waits before restarting
+    float resultIconSeconds = 1.0f;              // how long the win or lose icon plays
+    float tryAgainSeconds = 1.0f;                // how long the try-again panel waits before restarting
     Engine::Handle<Engine::Text> levelText;      // the level number
-    Engine::Handle<Engine::UiImage> progressBar;  // filled image, 0 to 1
+    Engine::Handle<Engine::UiImage> progressBar; // filled image, 0 to 1
 
     void ClearProgress() { SetProgress(0); }
     // Level progress, clamped to 0..1.

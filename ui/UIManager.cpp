@@ -18,16 +18,23 @@ namespace {
 constexpr const char* TAG = "[UIManager] ";
 } // namespace
 
-void PushViewCommand::Run(UIManager& m) { m.PushView_Internal(path, layer, std::move(callback)); }
-void PopViewCommand::Run(UIManager& m) { m.PopView_Internal(layer, std::move(callback)); }
-void GetTopViewCommand::Run(UIManager& m) { m.GetTopView_Internal(layer, callback); }
+void PushViewCommand::Run(UIManager& m) {
+    m.PushView_Internal(path, layer, std::move(callback));
+}
+void PopViewCommand::Run(UIManager& m) {
+    m.PopView_Internal(layer, std::move(callback));
+}
+void GetTopViewCommand::Run(UIManager& m) {
+    m.GetTopView_Internal(layer, callback);
+}
 
 void UIManager::OnCreate() {
     SingletonPersistent<UIManager>::OnCreate();
     if (IsDuplicate()) return;
     resourceCache.clear();
     queueCommands.clear();
-    for (auto& s : viewStacks) s.clear();
+    for (auto& s : viewStacks)
+        s.clear();
     isInTransition = false;
 }
 
@@ -41,13 +48,17 @@ void UIManager::Update() {
 // ---- Requests ----
 
 void UIManager::PushView(const std::string& path, UILayer layer, ViewCallback callback) {
-    if (IsReady()) PushView_Internal(path, layer, std::move(callback));
-    else queueCommands.push_back(std::make_unique<PushViewCommand>(path, layer, std::move(callback)));
+    if (IsReady())
+        PushView_Internal(path, layer, std::move(callback));
+    else
+        queueCommands.push_back(std::make_unique<PushViewCommand>(path, layer, std::move(callback)));
 }
 
 void UIManager::PopView(UILayer layer, DoneCallback callback) {
-    if (IsReady()) PopView_Internal(layer, std::move(callback));
-    else queueCommands.push_back(std::make_unique<PopViewCommand>(layer, std::move(callback)));
+    if (IsReady())
+        PopView_Internal(layer, std::move(callback));
+    else
+        queueCommands.push_back(std::make_unique<PopViewCommand>(layer, std::move(callback)));
 }
 
 void UIManager::PopView(UIView* view, DoneCallback callback) {
@@ -55,8 +66,10 @@ void UIManager::PopView(UIView* view, DoneCallback callback) {
 }
 
 void UIManager::GetTopView(UILayer layer, ViewCallback callback) {
-    if (IsReady()) GetTopView_Internal(layer, callback);
-    else queueCommands.push_back(std::make_unique<GetTopViewCommand>(layer, std::move(callback)));
+    if (IsReady())
+        GetTopView_Internal(layer, callback);
+    else
+        queueCommands.push_back(std::make_unique<GetTopViewCommand>(layer, std::move(callback)));
 }
 
 // ---- Stacks ----
@@ -77,7 +90,8 @@ UIView* UIManager::GetTopView(UILayer layer) const {
 
 int UIManager::GetViewCount(UILayer layer) const {
     int n = 0;
-    for (const auto& h : viewStacks[Index(layer)]) n += h.Get() ? 1 : 0;
+    for (const auto& h : viewStacks[Index(layer)])
+        n += h.Get() ? 1 : 0;
     return n;
 }
 
@@ -95,7 +109,8 @@ Engine::Transform& UIManager::LayerParent(UILayer layer) {
 
 Engine::Routine UIManager::WaitForReady() {
     Handle<UIManager> self = this;
-    // A named awaiter: the compiler destroys braced temporaries of co_await twice, and this one owns a handle.
+    // A named awaiter: the compiler destroys braced temporaries of co_await twice, and this one owns a
+    // handle.
     Engine::WaitUntil ready([self] { return !self.Get() || self->IsReady(); });
     co_await ready;
 }
@@ -112,7 +127,8 @@ void UIManager::PushView_Internal(const std::string& path, UILayer layer, ViewCa
     }
     if (!cached->second) {
         // Nothing to create: the stack stays as it was and the caller still hears back.
-        Engine::Log::Error(TAG, "No view template '", path, "'; the push of layer ", int(layer), " is skipped");
+        Engine::Log::Error(TAG, "No view template '", path, "'; the push of layer ", int(layer),
+                           " is skipped");
         isInTransition = false;
         if (callback) callback(nullptr);
         return;
@@ -125,8 +141,9 @@ Engine::Routine UIManager::WaitForAnimation(Handle<UIView> view, const char* whi
     while (UIView* v = view.Get()) {
         if (!v->IsInAnimation()) co_return;
         if (waited >= animationTimeout) {
-            Engine::Log::Warning(TAG, "The ", which, " animation of view '", v->GetName(), "' did not end within ",
-                                 animationTimeout, " s; it is stopped and the stack goes on");
+            Engine::Log::Warning(TAG, "The ", which, " animation of view '", v->GetName(),
+                                 "' did not end within ", animationTimeout,
+                                 " s; it is stopped and the stack goes on");
             v->StopAnimation();
             co_return;
         }
@@ -142,8 +159,8 @@ Engine::Routine UIManager::PushView_Coroutine(std::shared_ptr<const Engine::Temp
     Engine::SceneObject* obj = rt ? rt->Instantiate(*resource, &LayerParent(layer)) : nullptr;
     UIView* created = obj ? obj->GetComponent<UIView>() : nullptr;
     if (!created) {
-        Engine::Log::Error(TAG, "View template '", path, "' ", obj ? "has no view component" : "could not be made",
-                           "; the push is skipped");
+        Engine::Log::Error(TAG, "View template '", path, "' ",
+                           obj ? "has no view component" : "could not be made", "; the push is skipped");
         if (obj) rt->Destroy(obj);
         isInTransition = false;
         if (callback) callback(nullptr);
@@ -190,7 +207,7 @@ Engine::Routine UIManager::PushView_Coroutine(std::shared_ptr<const Engine::Temp
 // ---- Pop ----
 
 void UIManager::PopView_Internal(UILayer layer, DoneCallback callback) {
-    if (Stack(layer).empty()) return;  // nothing to pop: no callback, still ready
+    if (Stack(layer).empty()) return; // nothing to pop: no callback, still ready
     isInTransition = true;
     StartRoutine(PopView_Coroutine(layer, std::move(callback)));
 }

@@ -34,11 +34,11 @@ public:
     static constexpr float transitionTime = 0.25f;
 
     // Scene content
-    Engine::Handle<Engine::SceneCamera> uiCamera;  // the UI's camera; the scene's main camera when not set
-    std::vector<Engine::Handle<Engine::SceneObject>> layerParents;  // by UILayer; this object when missing
+    Engine::Handle<Engine::SceneCamera> uiCamera; // the UI's camera; the scene's main camera when not set
+    std::vector<Engine::Handle<Engine::SceneObject>> layerParents; // by UILayer; this object when missing
     Engine::Handle<Engine::UiConfetti> pConfetti;
     Engine::Handle<Engine::UiImage> transitionOverlay;
-    Engine::Handle<Engine::UiImage> background;  // full-screen backdrop switched by Show/HideBackground
+    Engine::Handle<Engine::UiImage> background; // full-screen backdrop switched by Show/HideBackground
     // Longest wait (real seconds) for one view's show or hide animation; an animation still running then is
     // stopped and logged, so a broken template cannot hold the stack.
     float animationTimeout = 5.0f;
@@ -114,8 +114,8 @@ private:
     std::vector<Engine::Handle<UIView>>& Stack(UILayer layer);
     Engine::Transform& LayerParent(UILayer layer);
     bool MakeCamera(Engine::Camera& out) const;
-    Engine::Routine PushView_Coroutine(std::shared_ptr<const Engine::TemplateResource> resource, std::string path,
-                                       UILayer layer, ViewCallback callback);
+    Engine::Routine PushView_Coroutine(std::shared_ptr<const Engine::TemplateResource> resource,
+                                       std::string path, UILayer layer, ViewCallback callback);
     Engine::Routine PopView_Coroutine(UILayer layer, DoneCallback callback);
     // Waits while the view animates, at most animationTimeout real seconds.
     Engine::Routine WaitForAnimation(Engine::Handle<UIView> view, const char* which);

@@ -7,8 +7,9 @@
 #include "ui/UIManager.h"
 
 void RegisterUITypes(Engine::TypeRegistry& registry) {
-    Engine::RegisterEnumNames<UILayer>(
-        {{"BACKGROUND", UILayer::BACKGROUND}, {"FOREGROUND", UILayer::FOREGROUND}, {"OVERLAY", UILayer::OVERLAY}});
+    Engine::RegisterEnumNames<UILayer>({{"BACKGROUND", UILayer::BACKGROUND},
+                                        {"FOREGROUND", UILayer::FOREGROUND},
+                                        {"OVERLAY", UILayer::OVERLAY}});
     Engine::RegisterEnumNames<ViewAnimationKind>({{"NONE", ViewAnimationKind::NONE},
                                                   {"FADE", ViewAnimationKind::FADE},
                                                   {"SCALE", ViewAnimationKind::SCALE},

@@ -47,8 +47,10 @@ void UIView::ApplyAnimation(const ViewAnimation& a, bool show, float t) {
 }
 
 Engine::Routine UIView::Animate(ViewAnimation a, bool show) {
-    if (show) OnStartPlayingAnimShow();
-    else OnStartPlayingAnimHide();
+    if (show)
+        OnStartPlayingAnimShow();
+    else
+        OnStartPlayingAnimHide();
     float t = 0;
     ApplyAnimation(a, show, 0);
     while (t < a.duration) {
@@ -57,18 +59,24 @@ Engine::Routine UIView::Animate(ViewAnimation a, bool show) {
         ApplyAnimation(a, show, a.duration > 0 ? t / a.duration : 1.0f);
     }
     ApplyAnimation(a, show, 1);
-    if (!a.endEvent) co_return;  // the clip has no end event: nothing tells the stack it ended
-    if (show) OnEndPlayingAnimShow();
-    else OnEndPlayingAnimHide();
+    if (!a.endEvent) co_return; // the clip has no end event: nothing tells the stack it ended
+    if (show)
+        OnEndPlayingAnimShow();
+    else
+        OnEndPlayingAnimHide();
 }
 
 void UIView::OnClose() {
     if (UIManager* ui = UIManager::Instance()) ui->PopView(layer, nullptr);
 }
 
-bool UIView::IsActive() const { return GetSceneObject().GetActiveSelf(); }
+bool UIView::IsActive() const {
+    return GetSceneObject().GetActiveSelf();
+}
 
-void UIView::SetActive(bool active) { GetSceneObject().SetActive(active); }
+void UIView::SetActive(bool active) {
+    GetSceneObject().SetActive(active);
+}
 
 void UIView::Destroy() {
     if (Engine::Runtime* rt = Engine::Runtime::Current()) rt->Destroy(&GetSceneObject());

@@ -17,7 +17,7 @@ enum class ViewAnimationKind : int32_t { NONE = 0, FADE = 1, SCALE = 2, FADE_SCA
 // an authored clip that lacks its end event: the view stays in transition (the stack waits a bounded time).
 struct ViewAnimation {
     ViewAnimationKind kind = ViewAnimationKind::NONE;
-    float duration = 0.25f;  // real seconds
+    float duration = 0.25f; // real seconds
     float scale = 0.85f;
     bool endEvent = true;
 
@@ -31,12 +31,12 @@ struct ViewAnimation {
 class UIView : public Engine::Component {
 public:
     // Authored per template
-    bool isFullscreen = false;  // views beneath are hidden while this one is on top
-    bool showDefault = true;    // covered and uncovered by switching off and on, without animations
+    bool isFullscreen = false; // views beneath are hidden while this one is on top
+    bool showDefault = true;   // covered and uncovered by switching off and on, without animations
     ViewAnimation showAnimation;
     ViewAnimation hideAnimation;
     // State
-    bool isInMenuTransision = false;  // a show or hide animation runs
+    bool isInMenuTransision = false; // a show or hide animation runs
     UILayer layer = UILayer::FOREGROUND;
 
     bool CanClose() const { return canClose; }
@@ -52,11 +52,11 @@ public:
     virtual void OnStartPlayingAnimHide() {}
     virtual void OnEndPlayingAnimHide() { isInMenuTransision = false; }
     // Life on the stack
-    virtual void OnLoaded() {}       // once, right after the push created it
-    virtual void OnShown() {}        // once, when its show animation has ended
-    virtual void OnUnloaded() {}     // once, just before the pop destroys it
-    virtual void OnActivated() {}    // it became the top of its layer
-    virtual void OnDeactivated() {}  // it stopped being the top of its layer
+    virtual void OnLoaded() {}      // once, right after the push created it
+    virtual void OnShown() {}       // once, when its show animation has ended
+    virtual void OnUnloaded() {}    // once, just before the pop destroys it
+    virtual void OnActivated() {}   // it became the top of its layer
+    virtual void OnDeactivated() {} // it stopped being the top of its layer
     // Asks the view stack to pop the top of this view's layer.
     virtual void OnClose();
 

@@ -28,7 +28,8 @@ public:
 
 class PopViewCommand : public ViewCommand {
 public:
-    PopViewCommand(UILayer layer, std::function<void()> callback) : layer(layer), callback(std::move(callback)) {}
+    PopViewCommand(UILayer layer, std::function<void()> callback)
+        : layer(layer), callback(std::move(callback)) {}
     void Run(UIManager& manager) override;
 
     UILayer layer;

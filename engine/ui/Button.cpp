@@ -42,8 +42,12 @@ void Button::PointerUp(bool inside) {
     if (wasPressed && inside) Click();
 }
 
-void Button::CancelPress() { Release(); }
+void Button::CancelPress() {
+    Release();
+}
 
-void Button::OnDisable() { Release(); }
+void Button::OnDisable() {
+    Release();
+}
 
 } // namespace Engine

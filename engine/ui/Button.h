@@ -14,10 +14,10 @@ class Graphic;
 class Button : public Component {
 public:
     bool interactable = true;
-    Handle<Graphic> targetGraphic;  // tinted while pressed; the graphic on this object when not set
+    Handle<Graphic> targetGraphic; // tinted while pressed; the graphic on this object when not set
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    float pressedScale = 0.95f;  // of the scale it had when pressed
+    float pressedScale = 0.95f; // of the scale it had when pressed
     EventList<> onClick;
     Event<> clicked;
 

@@ -25,7 +25,9 @@ float Canvas::GetScaleFactor() const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-Vector2 Canvas::GetCanvasSize() const { return RectSize(GetRootFrame().rect); }
+Vector2 Canvas::GetCanvasSize() const {
+    return RectSize(GetRootFrame().rect);
+}
 
 UiFrame Canvas::GetRootFrame() const {
     UiFrame f;

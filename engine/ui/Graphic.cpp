@@ -62,7 +62,8 @@ void UiDrawContext::AddQuad(const Texture* texture, const UiRect& r, const UiRec
     AddQuad(texture, corners, uv, color);
 }
 
-void UiDrawContext::AddQuad(const Texture* texture, const Vector2 corners[4], const UiRect& uv, Color color) const {
+void UiDrawContext::AddQuad(const Texture* texture, const Vector2 corners[4], const UiRect& uv,
+                            Color color) const {
     if (color.a <= 0) return;
     Vector2 screen[4];
     for (int i = 0; i < 4; ++i)
@@ -70,7 +71,9 @@ void UiDrawContext::AddQuad(const Texture* texture, const Vector2 corners[4], co
     batch.AddQuad(texture, screen, uv, color);
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 // ---- Sprites ----
 
@@ -93,13 +96,16 @@ ResolvedSprite ResolveSprite(const UiSprite& sprite) {
 
 // ---- Image ----
 
-void UiImage::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float amount) {
+    fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 const ResolvedSprite& UiImage::GetResolvedSprite() {
     std::string key = sprite.texture;
     if (sprite.IsSet()) {
         key += '@';
-        for (float f : {sprite.rect.x, sprite.rect.y, sprite.rect.z, sprite.rect.w}) key += std::to_string(f) + ",";
+        for (float f : {sprite.rect.x, sprite.rect.y, sprite.rect.z, sprite.rect.w})
+            key += std::to_string(f) + ",";
     }
     if (key != resolvedKey) {
         resolved = ResolveSprite(sprite);
@@ -135,16 +141,21 @@ namespace {
 // Direction of a radial origin (0 bottom, 1 right, 2 top, 3 left).
 Vector2 OriginDirection(int origin) {
     switch (((origin % 4) + 4) % 4) {
-    case 0: return {0, -1};
-    case 1: return {1, 0};
-    case 2: return {0, 1};
-    default: return {-1, 0};
+    case 0:
+        return {0, -1};
+    case 1:
+        return {1, 0};
+    case 2:
+        return {0, 1};
+    default:
+        return {-1, 0};
     }
 }
 
 // One quadrant of a radial fill, worked out in a frame where the centre is (0, 0), the sweep starts along
 // +x and turns towards +y, and the quadrant is the unit square; e1 and e2 take that frame to the rect.
-void RadialQuadrant(float degrees, Vector2 e1, Vector2 e2, const UiRect& rect, std::vector<UiFillPiece>& out) {
+void RadialQuadrant(float degrees, Vector2 e1, Vector2 e2, const UiRect& rect,
+                    std::vector<UiFillPiece>& out) {
     if (degrees <= 0) return;
     Vector2 centre = RectCenter(rect), half{rect.width * 0.5f, rect.height * 0.5f};
     auto toRect = [&](Vector2 q) {
@@ -228,8 +239,8 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
     for (const UiFillPiece& p : pieces) {
         // The piece's share of the sprite's uv rect.
         UiRect uv{s.uv.x + (p.box.x - draw.x) / draw.width * s.uv.width,
-                  s.uv.y + (p.box.y - draw.y) / draw.height * s.uv.height, p.box.width / draw.width * s.uv.width,
-                  p.box.height / draw.height * s.uv.height};
+                  s.uv.y + (p.box.y - draw.y) / draw.height * s.uv.height,
+                  p.box.width / draw.width * s.uv.width, p.box.height / draw.height * s.uv.height};
         if (!p.triangle) {
             ctx.AddQuad(tex, p.box, uv, c);
             continue;
@@ -250,7 +261,9 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
 
 void UiImage::Bind(ClassBuilder<UiImage>& b) {
     b.Base<Graphic>();
-    b.Field("sprite", &UiImage::sprite).Field("imageType", &UiImage::imageType).Field("fillMethod", &UiImage::fillMethod);
+    b.Field("sprite", &UiImage::sprite)
+        .Field("imageType", &UiImage::imageType)
+        .Field("fillMethod", &UiImage::fillMethod);
     b.Field("fillOrigin", &UiImage::fillOrigin).Field("fillAmount", &UiImage::fillAmount);
     b.Field("fillClockwise", &UiImage::fillClockwise).Field("preserveAspect", &UiImage::preserveAspect);
     b.Method("SetFillAmount", &UiImage::SetFillAmount).Method("SetNativeSize", &UiImage::SetNativeSize);

@@ -89,7 +89,9 @@ struct UiSprite {
     Vector4 rect;
 
     bool IsSet() const { return !texture.empty(); }
-    static void Bind(ClassBuilder<UiSprite>& b) { b.Field("texture", &UiSprite::texture).Field("rect", &UiSprite::rect); }
+    static void Bind(ClassBuilder<UiSprite>& b) {
+        b.Field("texture", &UiSprite::texture).Field("rect", &UiSprite::rect);
+    }
 };
 
 // A sprite as loaded: the texture, its uv rect and its size in pixels.
@@ -119,7 +121,7 @@ struct UiFillPiece {
 class UiImage : public Graphic {
 public:
     UiSprite sprite;
-    ImageType imageType = ImageType::SIMPLE;  // "type" names the component in files
+    ImageType imageType = ImageType::SIMPLE; // "type" names the component in files
     FillMethod fillMethod = FillMethod::HORIZONTAL;
     int32_t fillOrigin = 0;
     float fillAmount = 1;
@@ -145,14 +147,14 @@ public:
 private:
     ResolvedSprite resolved;
     std::string resolvedKey;
-    std::vector<UiFillPiece> pieces;  // scratch
+    std::vector<UiFillPiece> pieces; // scratch
 };
 
 // A texture shown through a uv rect, for pictures that are not sprites (downloaded tiles, render targets).
 class RawImage : public Graphic {
 public:
-    std::string texture;  // content path, ".png" implied
-    Vector4 uvRect{0, 0, 1, 1};  // x, y, width, height in 0..1
+    std::string texture;        // content path, ".png" implied
+    Vector4 uvRect{0, 0, 1, 1}; // x, y, width, height in 0..1
 
     // A texture made in code replaces the file.
     void SetTexture(std::shared_ptr<Texture> t) { own = std::move(t); }

@@ -11,8 +11,12 @@ void GridLayoutGroup::GridSize(int count, float width, int& columns, int& rows) 
     int n = std::max(count, 0);
     int fixed = std::max(constraintCount, 1);
     switch (constraint) {
-    case GridConstraint::FIXED_COLUMN_COUNT: columns = fixed; break;
-    case GridConstraint::FIXED_ROW_COUNT: columns = std::max(1, (n + fixed - 1) / fixed); break;
+    case GridConstraint::FIXED_COLUMN_COUNT:
+        columns = fixed;
+        break;
+    case GridConstraint::FIXED_ROW_COUNT:
+        columns = std::max(1, (n + fixed - 1) / fixed);
+        break;
     default: {
         float inner = width - padding.x - padding.y;
         float step = cellSize.x + spacing.x;
@@ -33,7 +37,7 @@ UiRect GridLayoutGroup::CellRect(const UiRect& rect, int index, int count) const
     float blockH = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     float innerW = rect.width - padding.x - padding.y, innerH = rect.height - padding.z - padding.w;
     int a = int(childAlignment);
-    float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;  // 0 left / top, 0.5 centre, 1 right / bottom
+    float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f; // 0 left / top, 0.5 centre, 1 right / bottom
     float left = rect.x + padding.x + (innerW - blockW) * fx;
     float top = YMax(rect) - padding.z - (innerH - blockH) * fy;
     float x = left + col * (cellSize.x + spacing.x);

@@ -28,7 +28,7 @@ class GridLayoutGroup : public Component {
 public:
     Vector2 cellSize{100, 100};
     Vector2 spacing;
-    Vector4 padding;  // left, right, top, bottom
+    Vector4 padding; // left, right, top, bottom
     GridConstraint constraint = GridConstraint::FLEXIBLE;
     int32_t constraintCount = 2;
     UiAlignment childAlignment = UiAlignment::UPPER_LEFT;

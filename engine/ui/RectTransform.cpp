@@ -15,7 +15,8 @@ UiRect RectTransform::ComputeRect(const UiRect& parent) const {
     Vector2 amax{pmin.x + anchorMax.x * psize.x, pmin.y + anchorMax.y * psize.y};
     Vector2 span = amax - amin;
     Vector2 size = span + sizeDelta;
-    Vector2 pivotPos{amin.x + span.x * pivot.x + anchoredPosition.x, amin.y + span.y * pivot.y + anchoredPosition.y};
+    Vector2 pivotPos{amin.x + span.x * pivot.x + anchoredPosition.x,
+                     amin.y + span.y * pivot.y + anchoredPosition.y};
     return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
 
@@ -28,7 +29,8 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const RectTransform& ch
     f.rect = child.ComputeRect(parent.rect);
     Vector3 s = child.GetTransform().GetLocalScale();
     f.toCanvas = parent.toCanvas;
-    if (s.x != 1 || s.y != 1) f.toCanvas = parent.toCanvas.Then(UiMatrix::ScaleAbout(child.PivotPoint(f.rect), {s.x, s.y}));
+    if (s.x != 1 || s.y != 1)
+        f.toCanvas = parent.toCanvas.Then(UiMatrix::ScaleAbout(child.PivotPoint(f.rect), {s.x, s.y}));
     return f;
 }
 
@@ -40,7 +42,8 @@ UiFrame RootFrameOf(const SceneObject& object) {
 UiFrame RectTransform::GetFrame() const {
     // The chain from the top-most rect down to this one.
     std::vector<const RectTransform*> chain{this};
-    for (RectTransform* p = GetParentRect(); p; p = p->GetParentRect()) chain.push_back(p);
+    for (RectTransform* p = GetParentRect(); p; p = p->GetParentRect())
+        chain.push_back(p);
     const RectTransform* top = chain.back();
     UiFrame frame;
     if (Canvas* c = top->GetSceneObject().GetComponent<Canvas>()) {
@@ -48,7 +51,8 @@ UiFrame RectTransform::GetFrame() const {
     } else {
         frame.rect = top->ComputeRect({});
     }
-    for (size_t i = chain.size() - 1; i-- > 0;) frame = ChildFrame(frame, *chain[i]);
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        frame = ChildFrame(frame, *chain[i]);
     return frame;
 }
 
@@ -81,7 +85,9 @@ RectTransform* RectTransform::GetParentRect() const {
     return nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetSceneObject().GetComponentInParent<Canvas>();
+}
 
 Canvas* RectTransform::GetRootCanvas() const {
     Canvas* found = nullptr;

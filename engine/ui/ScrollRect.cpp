@@ -21,8 +21,8 @@ namespace {
 // How far the content may move along one axis: the range of offsets that keep it covering the viewport,
 // or pin it to the start (left or bottom) when it is the smaller one.
 void AxisRange(float viewMin, float viewMax, float contentMin, float contentMax, float& lo, float& hi) {
-    hi = viewMin - contentMin;  // content's start edge on the viewport's
-    lo = viewMax - contentMax;  // content's end edge on the viewport's
+    hi = viewMin - contentMin; // content's start edge on the viewport's
+    lo = viewMax - contentMax; // content's end edge on the viewport's
     if (lo > hi) lo = hi;
 }
 } // namespace
@@ -57,7 +57,9 @@ void ScrollRect::Drag(Vector2 delta, float dt) {
     }
 }
 
-void ScrollRect::EndDrag() { dragging = false; }
+void ScrollRect::EndDrag() {
+    dragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     float dt = Time::UnscaledDeltaTime();
@@ -67,7 +69,7 @@ void ScrollRect::LateUpdate() {
     }
     if (!inertia || velocity.SqrMagnitude() < 1.0f) {
         velocity = {};
-        MoveContent({});  // content that shrank or grew is brought back into bounds
+        MoveContent({}); // content that shrank or grew is brought back into bounds
         return;
     }
     velocity *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);

@@ -33,7 +33,8 @@ public:
 
     // Moves the content by `delta` and clamps it; returns the part of the move that was kept.
     Vector2 MoveContent(Vector2 delta);
-    // 0 with the content's left (bottom) edge at the viewport's, 1 with its right (top) edge at the viewport's.
+    // 0 with the content's left (bottom) edge at the viewport's, 1 with its right (top) edge at the
+    // viewport's.
     Vector2 GetNormalizedPosition() const;
     void SetNormalizedPosition(Vector2 p);
 
@@ -43,7 +44,8 @@ public:
     static void Bind(ClassBuilder<ScrollRect>& b) {
         b.Field("content", &ScrollRect::content).Field("horizontal", &ScrollRect::horizontal);
         b.Field("vertical", &ScrollRect::vertical).Field("inertia", &ScrollRect::inertia);
-        b.Field("decelerationRate", &ScrollRect::decelerationRate).Field("clipContent", &ScrollRect::clipContent);
+        b.Field("decelerationRate", &ScrollRect::decelerationRate)
+            .Field("clipContent", &ScrollRect::clipContent);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TextLayouter.h"
@@ -12,6 +13,11 @@
 #include <cmath>
 
 namespace Engine {
+
+Text::~Text() {
+    if (Runtime* rt = Runtime::Current())
+        if (UiSystem* ui = rt->GetSystem<UiSystem>()) ui->RecycleTexture(std::move(texture));
+}
 
 TextStyle Text::MakeStyle(float scale) const {
     TextStyle s;
@@ -77,20 +83,23 @@ void Text::Populate(const UiDrawContext& ctx, const UiRect& rect) {
         ++renderCount;
         originX = bitmap.originX;
         originY = bitmap.originY;
+        if (!texture && !bitmap.Empty()) texture = ui->TakeRecycledTexture();
         if (bitmap.Empty()) {
+            ui->RecycleTexture(std::move(texture));
             texture.reset();
         } else if (texture) {
             Engine::Image img;
             img.width = bitmap.width, img.height = bitmap.height, img.pixels = std::move(bitmap.pixels);
             texture->SetPixels(std::move(img));
         } else {
-            texture = Texture::FromPixels(bitmap.width, bitmap.height, bitmap.pixels.data(), "text:" + GetName());
+            texture =
+                Texture::FromPixels(bitmap.width, bitmap.height, bitmap.pixels.data(), "text:" + GetName());
             texture->premultiplied = true;
-            texture->mipmaps = false;
             texture->wrap = TextureWrap::CLAMP;
         }
         inlineSprites.clear();
-        for (const UiSprite& s : sprites) inlineSprites.push_back(ResolveSprite(s));
+        for (const UiSprite& s : sprites)
+            inlineSprites.push_back(ResolveSprite(s));
     }
     if (texture) {
         // The layout's top-left corner is the rect's; the bitmap reaches past it by the outline's room.
@@ -99,9 +108,10 @@ void Text::Populate(const UiDrawContext& ctx, const UiRect& rect) {
         ctx.AddQuad(texture.get(), quad, {0, 0, 1, 1}, c);
     }
     for (const SpritePlaceholder& p : renderLayout.sprites) {
-        if (p.sprite < 0 || size_t(p.sprite) >= inlineSprites.size()) continue;  // nothing to show: a gap
+        if (p.sprite < 0 || size_t(p.sprite) >= inlineSprites.size()) continue; // nothing to show: a gap
         const ResolvedSprite& s = inlineSprites[size_t(p.sprite)];
-        UiRect r{rect.x + p.x / scale, YMax(rect) - (p.y + p.height) / scale, p.width / scale, p.height / scale};
+        UiRect r{rect.x + p.x / scale, YMax(rect) - (p.y + p.height) / scale, p.width / scale,
+                 p.height / scale};
         Color sc = Color::White();
         sc.a = c.a;
         ctx.AddQuad(s.texture.get(), r, s.uv, sc);

@@ -21,19 +21,20 @@ class Text : public Graphic {
 public:
     std::string text;
     std::string fontSet = "default";
-    int32_t fontSize = 40;  // canvas units
+    int32_t fontSize = 40; // canvas units
     bool bold = false;
     HorizontalAlign horizontalAlign = HorizontalAlign::LEFT;
     VerticalAlign verticalAlign = VerticalAlign::TOP;
     TextDirection direction = TextDirection::AUTO;
     Color outlineColor = Color::Black();
-    float outlineWidth = 0;  // canvas units; 0 draws none
+    float outlineWidth = 0; // canvas units; 0 draws none
     float lineSpacing = 1;
     bool richText = true;
     bool wrap = true;
-    std::vector<UiSprite> sprites;  // what "<sprite=N>" shows
+    std::vector<UiSprite> sprites; // what "<sprite=N>" shows
 
     Text() { raycastTarget = false; }
+    ~Text() override;
 
     void SetText(const std::string& value) { text = value; }
     const std::string& GetText() const { return text; }

@@ -27,7 +27,7 @@ void UiConfetti::LateUpdate() {
     float dt = Time::UnscaledDeltaTime();
     for (Piece& p : pieces) {
         p.velocity.y -= gravity * dt;
-        p.velocity *= std::pow(0.6f, dt);  // air drag: paper drifts rather than drops
+        p.velocity *= std::pow(0.6f, dt); // air drag: paper drifts rather than drops
         p.position += p.velocity * dt;
         p.angle += p.spin * dt;
         p.age += dt;
@@ -40,7 +40,7 @@ void UiConfetti::Populate(const UiDrawContext& ctx, const UiRect& rect) {
     Vector2 h = pieceSize * 0.5f;
     for (const Piece& p : pieces) {
         Color c = DrawColor(ctx.alpha) * p.color;
-        c.a *= std::clamp((lifetime - p.age) / 0.4f, 0.0f, 1.0f);  // fades out over its last moments
+        c.a *= std::clamp((lifetime - p.age) / 0.4f, 0.0f, 1.0f); // fades out over its last moments
         // A paper flutters: its height swings with the spin.
         float flutter = std::abs(std::cos(p.angle * 1.7f));
         float cs = std::cos(p.angle), sn = std::sin(p.angle);

@@ -11,9 +11,10 @@ namespace Engine {
 class UiConfetti : public Graphic {
 public:
     int32_t count = 120;
-    std::vector<Color> colors{{1, 0.3f, 0.35f, 1}, {1, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {0.5f, 1, 0.4f, 1}};
-    float minSpeed = 900, maxSpeed = 2000;  // canvas units per second
-    float spreadDegrees = 35;               // either side of straight up
+    std::vector<Color> colors{
+        {1, 0.3f, 0.35f, 1}, {1, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {0.5f, 1, 0.4f, 1}};
+    float minSpeed = 900, maxSpeed = 2000; // canvas units per second
+    float spreadDegrees = 35;              // either side of straight up
     float gravity = 2600;
     float lifetime = 2.5f;
     Vector2 pieceSize{28, 16};
@@ -33,7 +34,7 @@ public:
 
 private:
     struct Piece {
-        Vector2 position;  // from the rect's centre
+        Vector2 position; // from the rect's centre
         Vector2 velocity;
         float angle, spin, age;
         Color color;

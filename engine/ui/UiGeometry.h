@@ -9,11 +9,21 @@
 
 namespace Engine {
 
-inline float XMax(const UiRect& r) { return r.x + r.width; }
-inline float YMax(const UiRect& r) { return r.y + r.height; }
-inline Vector2 RectMin(const UiRect& r) { return {r.x, r.y}; }
-inline Vector2 RectSize(const UiRect& r) { return {r.width, r.height}; }
-inline Vector2 RectCenter(const UiRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+inline float XMax(const UiRect& r) {
+    return r.x + r.width;
+}
+inline float YMax(const UiRect& r) {
+    return r.y + r.height;
+}
+inline Vector2 RectMin(const UiRect& r) {
+    return {r.x, r.y};
+}
+inline Vector2 RectSize(const UiRect& r) {
+    return {r.width, r.height};
+}
+inline Vector2 RectCenter(const UiRect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
 // Edges count as inside, so two touching rects share their border.
 inline bool RectContains(const UiRect& r, Vector2 p) {
     return p.x >= r.x && p.x <= XMax(r) && p.y >= r.y && p.y <= YMax(r);

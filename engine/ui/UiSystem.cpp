@@ -11,8 +11,8 @@
 #include "engine/text/TextRasterizer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -28,12 +28,16 @@ struct UiSystem::Visit {
     bool blocks = true;
     bool interactable = true;
     bool clipped = false;
-    UiRect clip;  // screen pixels
+    UiRect clip; // screen pixels
 };
 
-UiSystem::UiSystem(Runtime& rt) : runtime(rt) { runtime.GetInput().AddReceiver(this); }
+UiSystem::UiSystem(Runtime& rt) : runtime(rt) {
+    runtime.GetInput().AddReceiver(this);
+}
 
-UiSystem::~UiSystem() { runtime.GetInput().RemoveReceiver(this); }
+UiSystem::~UiSystem() {
+    runtime.GetInput().RemoveReceiver(this);
+}
 
 UiSystem* UiSystem::Get() {
     Runtime* rt = Runtime::Current();
@@ -59,7 +63,8 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
     std::vector<Canvas*> out;
     for (auto& h : canvases)
         if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled() && c->SortsOnItsOwn()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -111,7 +116,7 @@ template <class Fn> void UiSystem::Walk(Canvas& canvas, Fn&& fn) {
     UiProjector projector;
     if (root->renderMode == CanvasRenderMode::WORLD_SPACE) {
         std::optional<Camera> cam = GetSceneCamera();
-        if (!cam) return;  // nothing sees a world canvas without a camera
+        if (!cam) return; // nothing sees a world canvas without a camera
         projector = UiProjector::World(root->GetTransform(), *cam);
     } else {
         projector = UiProjector::Screen(root->GetScaleFactor());
@@ -128,7 +133,8 @@ template <class Fn> void UiSystem::Walk(Canvas& canvas, Fn&& fn) {
         Visit v = parent;
         RectTransform* rt = obj.GetComponent<RectTransform>();
         if (!isRoot && rt) {
-            if (WorldText* wt = obj.GetComponent<WorldText>(); wt && wt->IsEnabled()) wt->Follow(parent.frame, scale);
+            if (WorldText* wt = obj.GetComponent<WorldText>(); wt && wt->IsEnabled())
+                wt->Follow(parent.frame, scale);
             v.frame = RectTransform::ChildFrame(parent.frame, *rt);
         }
         for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
@@ -151,7 +157,8 @@ template <class Fn> void UiSystem::Walk(Canvas& canvas, Fn&& fn) {
             v.clipped = clips = true;
             fn.PushClip(screen);
         }
-        for (const auto& child : obj.GetChildren()) self(self, *child, v, false);
+        for (const auto& child : obj.GetChildren())
+            self(self, *child, v, false);
         if (clips) fn.PopClip();
     };
     node(node, canvas.GetSceneObject(), start, true);
@@ -167,7 +174,8 @@ struct LayoutOnly {
 
 void UiSystem::UpdateLayout() {
     LayoutOnly v;
-    for (Canvas* c : SortedCanvases()) Walk(*c, v);
+    for (Canvas* c : SortedCanvases())
+        Walk(*c, v);
 }
 
 void UiSystem::BuildBatch(UiBatch& out) {
@@ -181,7 +189,8 @@ void UiSystem::BuildBatch(UiBatch& out) {
         void PushClip(const UiRect& r) { batch.PushClip(r); }
         void PopClip() { batch.PopClip(); }
     } emit{out};
-    for (Canvas* c : SortedCanvases()) Walk(*c, emit);
+    for (Canvas* c : SortedCanvases())
+        Walk(*c, emit);
 }
 
 std::vector<UiHit> UiSystem::Raycast(Vector2 screenPoint) {
@@ -197,7 +206,7 @@ std::vector<UiHit> UiSystem::Raycast(Vector2 screenPoint) {
             std::vector<Candidate>& out;
             UiProjector& proj;
             void Graphic(Engine::Graphic& g, const Visit& v, const UiProjector& p) {
-                proj = p;  // the same for every graphic of one walk
+                proj = p; // the same for every graphic of one walk
                 if (g.raycastTarget && v.blocks) out.push_back({&g, v});
             }
             void PushClip(const UiRect&) {}
@@ -212,9 +221,10 @@ std::vector<UiHit> UiSystem::Raycast(Vector2 screenPoint) {
             if (c->visit.clipped && !RectContains(c->visit.clip, screenPoint)) continue;
             Vector2 local;
             if (!c->visit.frame.toCanvas.Invert(canvasPoint, local)) continue;
-            if (c->graphic->HitTest(c->visit.frame.rect, local)) hits.push_back({c->graphic, c->visit.interactable});
+            if (c->graphic->HitTest(c->visit.frame.rect, local))
+                hits.push_back({c->graphic, c->visit.interactable});
         }
-        if (!hits.empty()) break;  // a canvas that took the point hides the ones beneath
+        if (!hits.empty()) break; // a canvas that took the point hides the ones beneath
     }
     return hits;
 }
@@ -261,7 +271,7 @@ bool UiSystem::OnPointerEvent(const PointerEvent& e) {
         s = PointerState{};
         s.id = e.pointerId;
         std::vector<UiHit> hits = Raycast(e.position);
-        if (hits.empty()) return false;  // nothing of the UI here: the level gets the touch
+        if (hits.empty()) return false; // nothing of the UI here: the level gets the touch
         s.consumed = true;
         Graphic& top = *hits.front().graphic;
         s.scroll = FindScroll(top);
@@ -274,7 +284,8 @@ bool UiSystem::OnPointerEvent(const PointerEvent& e) {
     case PointerPhase::DRAG: {
         if (!s.consumed) return false;
         ScrollRect* scroll = s.scroll.Get();
-        if (scroll && !s.dragging && Vector2::Distance(e.position, e.pressPosition) > ScrollRect::DRAG_THRESHOLD) {
+        if (scroll && !s.dragging &&
+            Vector2::Distance(e.position, e.pressPosition) > ScrollRect::DRAG_THRESHOLD) {
             s.dragging = true;
             if (Button* b = s.button.Get()) b->CancelPress();
             s.button.Reset();
@@ -298,7 +309,9 @@ bool UiSystem::OnPointerEvent(const PointerEvent& e) {
     return false;
 }
 
-void UiSystem::LateUpdate(float) { UpdateLayout(); }
+void UiSystem::LateUpdate(float) {
+    UpdateLayout();
+}
 
 void UiSystem::Render() {
     RenderSystem* rs = runtime.GetSystem<RenderSystem>();
@@ -316,7 +329,8 @@ FontLibrary& UiSystem::GetFonts() {
     if (!fonts) {
         fonts = std::make_unique<FontLibrary>();
         if (runtime.GetResources().Exists("Fonts/fonts", ".json"))
-            if (auto file = runtime.GetResources().ResolveFile("Fonts/fonts", ".json")) fonts->LoadConfig(*file);
+            if (auto file = runtime.GetResources().ResolveFile("Fonts/fonts", ".json"))
+                fonts->LoadConfig(*file);
     }
     return *fonts;
 }
@@ -329,6 +343,18 @@ const TextLayouter& UiSystem::GetLayouter() {
 const TextRasterizer& UiSystem::GetRasterizer() {
     if (!rasterizer) rasterizer = std::make_unique<TextRasterizer>(GetFonts());
     return *rasterizer;
+}
+
+void UiSystem::RecycleTexture(std::shared_ptr<Texture> t) {
+    constexpr size_t MAX_SPARE = 64;
+    if (t && t.use_count() == 1 && spareTextures.size() < MAX_SPARE) spareTextures.push_back(std::move(t));
+}
+
+std::shared_ptr<Texture> UiSystem::TakeRecycledTexture() {
+    if (spareTextures.empty()) return nullptr;
+    std::shared_ptr<Texture> t = std::move(spareTextures.back());
+    spareTextures.pop_back();
+    return t;
 }
 
 std::shared_ptr<Texture> UiSystem::LoadTexture(const std::string& path) {

@@ -72,6 +72,11 @@ public:
     // A PNG of content by path (".png" implied), loaded once; the fallback texture when it is missing.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
 
+    // Label textures outlive their labels here and are painted over by the next label that needs one:
+    // deleting textures that were drawn in the frame loop makes some drivers lose track of their memory.
+    void RecycleTexture(std::shared_ptr<Texture> t);
+    std::shared_ptr<Texture> TakeRecycledTexture();
+
     // Where Render draws; the window's framebuffer at screen size when not set (tests draw offscreen).
     void SetTarget(std::function<FrameTarget()> t) { target = std::move(t); }
 
@@ -91,7 +96,7 @@ private:
         Handle<Button> button;
         Handle<ScrollRect> scroll;
         bool dragging = false;
-        bool consumed = false;  // the press went to the UI, so its drags and release do too
+        bool consumed = false; // the press went to the UI, so its drags and release do too
     };
     template <class Fn> void Walk(Canvas& canvas, Fn&& fn);
     PointerState& State(int id);
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<TextLayouter> layouter;
     std::unique_ptr<TextRasterizer> rasterizer;
     std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::vector<std::shared_ptr<Texture>> spareTextures;
     std::function<FrameTarget()> target;
     std::vector<PointerState> pointers;
     UiBatch batch;

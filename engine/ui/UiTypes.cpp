@@ -3,8 +3,8 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -27,7 +27,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     RegisterEnumNames<CanvasRenderMode>(
         {{"SCREEN_SPACE", CanvasRenderMode::SCREEN_SPACE}, {"WORLD_SPACE", CanvasRenderMode::WORLD_SPACE}});
     RegisterEnumNames<ImageType>({{"SIMPLE", ImageType::SIMPLE}, {"FILLED", ImageType::FILLED}});
-    RegisterEnumNames<FillMethod>({{"HORIZONTAL", FillMethod::HORIZONTAL}, {"VERTICAL", FillMethod::VERTICAL},
+    RegisterEnumNames<FillMethod>({{"HORIZONTAL", FillMethod::HORIZONTAL},
+                                   {"VERTICAL", FillMethod::VERTICAL},
                                    {"RADIAL_360", FillMethod::RADIAL_360}});
     RegisterEnumNames<GridConstraint>({{"FLEXIBLE", GridConstraint::FLEXIBLE},
                                        {"FIXED_COLUMN_COUNT", GridConstraint::FIXED_COLUMN_COUNT},
@@ -41,8 +42,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
                                     {"LOWER_LEFT", UiAlignment::LOWER_LEFT},
                                     {"LOWER_CENTER", UiAlignment::LOWER_CENTER},
                                     {"LOWER_RIGHT", UiAlignment::LOWER_RIGHT}});
-    RegisterEnumNames<HorizontalAlign>(
-        {{"LEFT", HorizontalAlign::LEFT}, {"CENTER", HorizontalAlign::CENTER}, {"RIGHT", HorizontalAlign::RIGHT}});
+    RegisterEnumNames<HorizontalAlign>({{"LEFT", HorizontalAlign::LEFT},
+                                        {"CENTER", HorizontalAlign::CENTER},
+                                        {"RIGHT", HorizontalAlign::RIGHT}});
     RegisterEnumNames<VerticalAlign>(
         {{"TOP", VerticalAlign::TOP}, {"MIDDLE", VerticalAlign::MIDDLE}, {"BOTTOM", VerticalAlign::BOTTOM}});
     RegisterEnumNames<TextDirection>({{"AUTO", TextDirection::AUTO},

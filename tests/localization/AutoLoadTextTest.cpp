@@ -1,12 +1,12 @@
 // The language components on labels: texts by id, fonts and sizes of the current language, and their
 // refresh on a language change.
+#include "localization/AutoLoadText.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "events/EventListener.h"
-#include "localization/AutoLoadText.h"
 #include "localization/Localization.h"
 #include "localization/LocalizationTypes.h"
 
@@ -37,7 +37,7 @@ protected:
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
         SceneObject* o = runtime->CreateObject("PlayLabel", &canvas->GetTransform());
-        o->SetActive(false);  // fields first, as a scene file sets them, then it wakes
+        o->SetActive(false); // fields first, as a scene file sets them, then it wakes
         o->AddComponent<RectTransform>();
         label = o->AddComponent<Text>();
         label->text = "authored";
@@ -53,7 +53,8 @@ protected:
     }
     void TearDown() override { runtime.reset(); }
     void Step(int n = 2) {
-        for (int i = 0; i < n; ++i) runtime->Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            runtime->Frame(1.0f / 60.0f);
     }
     void Switch(const std::string& code) {
         localization->LoadLanguage(code, false, nullptr);
@@ -84,7 +85,7 @@ TEST_F(AutoLoadText, LabelsFollowTheLanguage) {
         EXPECT_EQ(label->GetText(), c.text) << c.code;
         EXPECT_EQ(label->fontSet, c.fontSet) << c.code;
         EXPECT_EQ(label->direction, c.direction) << c.code;
-        EXPECT_EQ(label->fontSize, 60) << c.code;  // LargeMediumFontSize of every language here
+        EXPECT_EQ(label->fontSize, 60) << c.code; // LargeMediumFontSize of every language here
         EXPECT_EQ(label->GetLayout().missingGlyphs, 0) << c.code;
     }
 }
@@ -97,7 +98,7 @@ TEST_F(AutoLoadText, AnUnknownIdShowsTheIdAndADestroyedLabelStopsListening) {
     EXPECT_EQ(label->GetText(), "NO_SUCH_TEXT");
     runtime->Destroy(&label->GetSceneObject());
     Step();
-    Switch("DE");  // nobody left to refresh; nothing may touch the destroyed label
+    Switch("DE"); // nobody left to refresh; nothing may touch the destroyed label
     SUCCEED();
 }
 
@@ -116,5 +117,6 @@ TEST(UpperCase, CoversTheCasedScriptsOfTheTexts) {
         {"انقر 123", "انقر 123"},
         {"タップ", "タップ"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToUpperText(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(ToUpperText(c.in), c.out) << c.in;
 }

@@ -3,8 +3,8 @@
 #include "support/engine/RuntimeFixture.h"
 
 #include "engine/core/EngineTypes.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiConfetti.h"
 #include "engine/ui/UiSystem.h"
@@ -54,7 +54,8 @@ protected:
                                "showAnimation": {"kind": "FADE", "duration": 0.1},
                                "hideAnimation": {"kind": "FADE", "duration": 0.1})");
         View("Stuck", R"("showAnimation": {"kind": "FADE", "duration": 0.1, "endEvent": false})");
-        WriteContent("UI/Views/NoView.json", R"({ "name": "NoView", "components": [ { "type": "Engine.RectTransform" } ] })");
+        WriteContent("UI/Views/NoView.json",
+                     R"({ "name": "NoView", "components": [ { "type": "Engine.RectTransform" } ] })");
         WriteContent("UI/Views/Broken.json", R"({ "name": "Broken", "components": [ )");
         rt().CreateScene("Game");
         SceneObject* root = rt().CreateObject("UI");
@@ -70,13 +71,15 @@ protected:
     }
     // Steps until the manager is ready (false when it never gets there).
     bool Settle(int limit = 300) {
-        for (int i = 0; i < limit && !ui->IsReady(); ++i) Step();
+        for (int i = 0; i < limit && !ui->IsReady(); ++i)
+            Step();
         Step();
         return ui->IsReady();
     }
     std::vector<std::string> Names(UILayer layer) {
         std::vector<std::string> out;
-        for (int i = 0; i < ui->GetViewCount(layer); ++i) out.push_back("");
+        for (int i = 0; i < ui->GetViewCount(layer); ++i)
+            out.push_back("");
         UIView* top = ui->GetTopView(layer);
         if (!out.empty() && top) out.back() = top->GetName();
         return out;
@@ -115,8 +118,8 @@ TEST_F(ViewStack, TwoPushesInOneFrameRunOneAfterTheOther) {
     EXPECT_EQ(ui->GetTopMenuName(UILayer::FOREGROUND), "Plain");
     EXPECT_EQ(ui->GetViewCount(UILayer::FOREGROUND), 2);
     // The second one started only once the first one's show animation had ended.
-    EXPECT_EQ(Take(), (Journal{"Fading.loaded", "Fading.show", "Fading.shown", "Fading.activated", "Plain.loaded",
-                               "Plain.shown", "Plain.activated", "Fading.deactivated"}));
+    EXPECT_EQ(Take(), (Journal{"Fading.loaded", "Fading.show", "Fading.shown", "Fading.activated",
+                               "Plain.loaded", "Plain.shown", "Plain.activated", "Fading.deactivated"}));
 }
 
 TEST_F(ViewStack, APushWaitsForAPopOnAnotherLayer) {
@@ -133,8 +136,8 @@ TEST_F(ViewStack, APushWaitsForAPopOnAnotherLayer) {
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(pushed);
     EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY));
-    EXPECT_EQ(Take(), (Journal{"Fading.deactivated", "Fading.hide", "Fading.unloaded", "Plain.loaded", "Plain.shown",
-                               "Plain.activated"}));
+    EXPECT_EQ(Take(), (Journal{"Fading.deactivated", "Fading.hide", "Fading.unloaded", "Plain.loaded",
+                               "Plain.shown", "Plain.activated"}));
 }
 
 TEST_F(ViewStack, ActivationMovesWithTheTopOfALayer) {
@@ -157,13 +160,14 @@ TEST_F(ViewStack, ActivationMovesWithTheTopOfALayer) {
 
 TEST_F(ViewStack, AFullScreenViewHidesTheViewsBelowOneByOneDownToTheFirstFullScreenOne) {
     // Beneath: Plain, then [FadingCover (full-screen), Fading, Fading] with Fading on top.
-    for (const char* v : {"Plain", "FadingCover", "Fading", "Fading"}) ui->PushView(std::string("UI/Views/") + v, UILayer::FOREGROUND, nullptr);
+    for (const char* v : {"Plain", "FadingCover", "Fading", "Fading"})
+        ui->PushView(std::string("UI/Views/") + v, UILayer::FOREGROUND, nullptr);
     ASSERT_TRUE(Settle());
     Take();
     ui->PushView("UI/Views/Cover", UILayer::FOREGROUND, nullptr);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Take(), (Journal{"Cover.loaded", "Cover.shown", "Cover.activated", "Fading.deactivated", "Fading.hide",
-                               "Fading.hide", "FadingCover.hide"}));
+    EXPECT_EQ(Take(), (Journal{"Cover.loaded", "Cover.shown", "Cover.activated", "Fading.deactivated",
+                               "Fading.hide", "Fading.hide", "FadingCover.hide"}));
     // Plain, beneath the first full-screen view, was left as it was: off since FadingCover covered it.
     EXPECT_FALSE(ui->GetActiveView<UIView>(UILayer::FOREGROUND)->IsActive());
     ui->PopView(UILayer::FOREGROUND, nullptr);
@@ -202,7 +206,7 @@ TEST_F(ViewStack, BadTemplatesAreLoggedAndTheStackGoesOn) {
     }
     Step();
     EXPECT_TRUE(ui->IsLayerEmpty(UILayer::FOREGROUND));
-    EXPECT_EQ(rt().Find("NoView"), nullptr);  // the object without a view was taken away again
+    EXPECT_EQ(rt().Find("NoView"), nullptr); // the object without a view was taken away again
     // A second push of a missing path is answered from the cache, and the next good push works.
     ui->PushView("UI/Views/Missing", UILayer::FOREGROUND, nullptr);
     ui->PushView("UI/Views/Plain", UILayer::FOREGROUND, nullptr);
@@ -214,7 +218,7 @@ TEST_F(ViewStack, AShowAnimationThatNeverEndsHoldsTheStackOnlyForTheTimeout) {
     bool done = false;
     ui->PushView("UI/Views/Stuck", UILayer::OVERLAY, [&](UIView*) { done = true; });
     ui->PushView("UI/Views/Plain", UILayer::OVERLAY, nullptr);
-    Step(20);  // well past the animation's own 0.1 s
+    Step(20); // well past the animation's own 0.1 s
     EXPECT_FALSE(done);
     ASSERT_TRUE(Settle(60));
     EXPECT_TRUE(done);
@@ -298,7 +302,7 @@ TEST_F(ViewStack, FadesCoverAndUncoverTheScreenThroughTheOverlay) {
     Step(12);
     EXPECT_TRUE(f->out);
     EXPECT_EQ(image->color.a, 1.0f);
-    EXPECT_EQ(image->color.r, 0.1f);  // the colour itself is kept
+    EXPECT_EQ(image->color.r, 0.1f); // the colour itself is kept
     f->StartRoutine(f->FadeIn(ui));
     Step(8);
     EXPECT_TRUE(ui->NeedFadeIn());
@@ -331,7 +335,7 @@ TEST_F(ViewStack, ConfettiFliesFromTheOverlayAndSettles) {
     SceneObject* c = rt().CreateObject("Confetti", &ui->GetTransform());
     c->AddComponent<RectTransform>();
     auto* confetti = c->AddComponent<UiConfetti>();
-    ui->TriggerConfetti();  // without one set: nothing
+    ui->TriggerConfetti(); // without one set: nothing
     EXPECT_FALSE(confetti->IsPlaying());
     ui->pConfetti = confetti;
     ui->TriggerConfetti();

@@ -18,7 +18,8 @@ namespace {
 
 float AreaOf(const std::vector<UiFillPiece>& pieces) {
     float a = 0;
-    for (const UiFillPiece& p : pieces) a += p.Area();
+    for (const UiFillPiece& p : pieces)
+        a += p.Area();
     return a;
 }
 
@@ -48,9 +49,27 @@ TEST_F(UiGraphics, FillsShowTheirShareOfTheRectFromTheirOrigin) {
         {"horizontal from the right", FillMethod::HORIZONTAL, 1, true, 0.25f, 0.25f, {150, 0, 50, 200}},
         {"vertical from the bottom", FillMethod::VERTICAL, 0, true, 0.5f, 0.5f, {0, 0, 200, 100}},
         {"vertical from the top", FillMethod::VERTICAL, 1, true, 0.1f, 0.1f, {0, 180, 200, 20}},
-        {"radial, a quarter from the top clockwise", FillMethod::RADIAL_360, 2, true, 0.25f, 0.25f, {100, 100, 100, 100}},
-        {"radial, a quarter from the top anticlockwise", FillMethod::RADIAL_360, 2, false, 0.25f, 0.25f, {0, 100, 100, 100}},
-        {"radial, an eighth from the bottom", FillMethod::RADIAL_360, 0, true, 0.125f, 0.125f, {0, 0, 100, 100}},
+        {"radial, a quarter from the top clockwise",
+         FillMethod::RADIAL_360,
+         2,
+         true,
+         0.25f,
+         0.25f,
+         {100, 100, 100, 100}},
+        {"radial, a quarter from the top anticlockwise",
+         FillMethod::RADIAL_360,
+         2,
+         false,
+         0.25f,
+         0.25f,
+         {0, 100, 100, 100}},
+        {"radial, an eighth from the bottom",
+         FillMethod::RADIAL_360,
+         0,
+         true,
+         0.125f,
+         0.125f,
+         {0, 0, 100, 100}},
         {"radial, five eighths", FillMethod::RADIAL_360, 1, true, 0.625f, 0.625f, rect},
         {"radial, full", FillMethod::RADIAL_360, 3, true, 1.0f, 1.0f, rect},
         {"empty", FillMethod::RADIAL_360, 0, true, 0.0f, 0.0f, rect},
@@ -87,8 +106,8 @@ TEST_F(UiGraphics, ARadialPieceKeepsItsTextureWhereItIs) {
     ASSERT_EQ(batch.Vertices().size(), 4u);
     const auto& idx = batch.Indices();
     const auto& vx = batch.Vertices();
-    EXPECT_EQ(vx[idx[0]].position, vx[idx[1]].position);  // the first triangle has no area
-    for (int corner : {3, 4, 5}) {  // the second one
+    EXPECT_EQ(vx[idx[0]].position, vx[idx[1]].position); // the first triangle has no area
+    for (int corner : {3, 4, 5}) {                       // the second one
         const UiVertex& v = vx[idx[size_t(corner)]];
         EXPECT_NEAR(v.uv.x, v.position.x / 200.0f, 1e-4f);
         EXPECT_NEAR(v.uv.y, v.position.y / 200.0f, 1e-4f);
@@ -160,7 +179,7 @@ TEST_F(UiGraphics, ALabelIsPaintedAgainOnlyWhenItChanges) {
     ui->BuildBatch(batch);
     label->fontSize = 50;
     ui->BuildBatch(batch);
-    runtime->SetScreenSize({540, 960});  // a smaller window paints it at its new pixel size
+    runtime->SetScreenSize({540, 960}); // a smaller window paints it at its new pixel size
     ui->BuildBatch(batch);
     ui->BuildBatch(batch);
     EXPECT_EQ(label->GetRenderCount(), 4);

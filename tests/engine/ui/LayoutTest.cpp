@@ -15,13 +15,19 @@ TEST_F(UiLayout, AnchorsAndPivotsPlaceTheRect) {
         UiRect expected;
     } cases[] = {
         {"centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {}}, {440, 910, 200, 100}},
-        {"centre moved", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, -20}}, {450, 890, 200, 100}},
+        {"centre moved",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, -20}},
+         {450, 890, 200, 100}},
         {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {300, 150}, {20, 30}}, {20, 30, 300, 150}},
         {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {300, 150}, {-20, -30}}, {760, 1740, 300, 150}},
-        {"top edge, pivot on top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {640, 44}, {0, -210}}, {220, 1666, 640, 44}},
+        {"top edge, pivot on top",
+         {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {640, 44}, {0, -210}},
+         {220, 1666, 640, 44}},
         {"stretch", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}}, {0, 0, 1080, 1920}},
         {"stretch with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {}}, {50, 100, 980, 1720}},
-        {"stretch across, fixed height", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 260}, {0, 120}}, {40, 950, 1000, 260}},
+        {"stretch across, fixed height",
+         {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 260}, {0, 120}},
+         {40, 950, 1000, 260}},
         {"stretch down the left", {{0, 0}, {0, 1}, {0, 0.5f}, {120, 0}, {30, 0}}, {30, 0, 120, 1920}},
     };
     for (const Case& c : cases) {
@@ -52,13 +58,14 @@ TEST_F(UiLayout, TheCanvasScalesFromTheReferenceResolution) {
         float match;
         float scale;
     } cases[] = {
-        {{1080, 1920}, 0, 1}, {{540, 960}, 0, 0.5f}, {{720, 1280}, 1, 720.0f / 1080},
+        {{1080, 1920}, 0, 1}, {{540, 960}, 0, 0.5f},  {{720, 1280}, 1, 720.0f / 1080},
         {{1080, 960}, 0, 1},  {{1080, 960}, 1, 0.5f}, {{2160, 960}, 0.5f, 1},
     };
     for (const Case& c : cases) {
         runtime->SetScreenSize(c.screen);
         canvas->matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " " << c.match;
+        EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " " << c.match;
         Vector2 size = canvas->GetCanvasSize();
         EXPECT_NEAR(size.x * c.scale, c.screen.x, 0.01f);
         EXPECT_NEAR(size.y * c.scale, c.screen.y, 0.01f);
@@ -81,10 +88,29 @@ TEST_F(UiLayout, GridCellsGoRowByRowFromTheTopLeft) {
         // Bottom-left corner of the last child, in the grid's frame (grid at 0,0 size 500x400).
         Vector2 last;
     } cases[] = {
-        {"two columns", GridConstraint::FIXED_COLUMN_COUNT, 2, UiAlignment::UPPER_LEFT, 5, {10, 400 - 10 - 3 * 100 - 2 * 20}},
-        {"as many as fit: four", GridConstraint::FLEXIBLE, 0, UiAlignment::UPPER_LEFT, 5, {10, 400 - 10 - 2 * 100 - 20}},
-        {"two rows", GridConstraint::FIXED_ROW_COUNT, 2, UiAlignment::UPPER_LEFT, 5, {10 + 1 * 120, 400 - 10 - 2 * 100 - 20}},
-        {"centred block", GridConstraint::FIXED_COLUMN_COUNT, 2, UiAlignment::MIDDLE_CENTER, 2,
+        {"two columns",
+         GridConstraint::FIXED_COLUMN_COUNT,
+         2,
+         UiAlignment::UPPER_LEFT,
+         5,
+         {10, 400 - 10 - 3 * 100 - 2 * 20}},
+        {"as many as fit: four",
+         GridConstraint::FLEXIBLE,
+         0,
+         UiAlignment::UPPER_LEFT,
+         5,
+         {10, 400 - 10 - 2 * 100 - 20}},
+        {"two rows",
+         GridConstraint::FIXED_ROW_COUNT,
+         2,
+         UiAlignment::UPPER_LEFT,
+         5,
+         {10 + 1 * 120, 400 - 10 - 2 * 100 - 20}},
+        {"centred block",
+         GridConstraint::FIXED_COLUMN_COUNT,
+         2,
+         UiAlignment::MIDDLE_CENTER,
+         2,
          {10 + (480 - 220) / 2.0f + 120, 10 + (380 - 100) / 2.0f}},
     };
     for (const Case& c : cases) {
@@ -97,10 +123,11 @@ TEST_F(UiLayout, GridCellsGoRowByRowFromTheTopLeft) {
         grid->constraintCount = c.count;
         grid->childAlignment = c.alignment;
         SceneObject* last = nullptr;
-        for (int i = 0; i < c.children; ++i) last = Element("cell", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {7, 7}, {}}, g);
+        for (int i = 0; i < c.children; ++i)
+            last = Element("cell", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {7, 7}, {}}, g);
         ui->UpdateLayout();
         ExpectRect(RectOf(last), c.last.x, c.last.y, 100, 100, c.name);
-        g->SetActive(false);  // out of the next case's way
+        g->SetActive(false); // out of the next case's way
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(UiPointer, AButtonClicksAndTheTouchSurfaceBelowGetsNothing) {
 TEST_F(UiPointer, ReleasingOutsideTheButtonIsNoClick) {
     Tap(ON_BUTTON, OFF_BUTTON);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(touches->downs + touches->ups, 0);  // the gesture started on the UI, so it stays there
+    EXPECT_EQ(touches->downs + touches->ups, 0); // the gesture started on the UI, so it stays there
 }
 
 TEST_F(UiPointer, WhatLiesAboveTheButtonDecides) {
@@ -130,8 +130,9 @@ TEST_F(UiPointer, AScrollViewDragsItsContentWithinBounds) {
     } moves[] = {{100, 0}, {-500, -500}, {-5000, -2000}, {300, -1700}, {5000, 0}};
     for (const Move& m : moves) {
         scroll->MoveContent({m.delta, 40});
-        EXPECT_NEAR(content->GetComponent<RectTransform>()->anchoredPosition.x, m.expectedX, 0.01f) << m.delta;
-        EXPECT_EQ(content->GetComponent<RectTransform>()->anchoredPosition.y, 0);  // horizontal only
+        EXPECT_NEAR(content->GetComponent<RectTransform>()->anchoredPosition.x, m.expectedX, 0.01f)
+            << m.delta;
+        EXPECT_EQ(content->GetComponent<RectTransform>()->anchoredPosition.y, 0); // horizontal only
     }
     EXPECT_NEAR(scroll->GetNormalizedPosition().x, 0, 1e-4f);
     scroll->SetNormalizedPosition({1, 0});
@@ -153,8 +154,8 @@ TEST_F(UiPointer, AScrollViewDragsItsContentWithinBounds) {
     EXPECT_LT(scroll->GetVelocity().x, 0);
     Step(240);
     float rest = content->GetComponent<RectTransform>()->anchoredPosition.x;
-    EXPECT_LT(rest, released);   // it coasted on
-    EXPECT_GE(rest, -2000.01f);  // and stopped at the end at the latest
+    EXPECT_LT(rest, released);  // it coasted on
+    EXPECT_GE(rest, -2000.01f); // and stopped at the end at the latest
     EXPECT_EQ(touches->downs, 0);
 }
 

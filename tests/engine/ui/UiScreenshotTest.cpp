@@ -35,8 +35,8 @@ protected:
         if (!diff.sameSize || diff.differingFraction > DIFFERING_FRACTION) {
             fs::path out = fs::path(::testing::TempDir()) / name;
             image.SavePng(out.string() + "-actual.png");
-            ADD_FAILURE() << name << ": " << diff.differingPixels << " pixels differ; frame in " << out.string()
-                          << "-actual.png";
+            ADD_FAILURE() << name << ": " << diff.differingPixels << " pixels differ; frame in "
+                          << out.string() << "-actual.png";
         }
     }
 };
@@ -45,7 +45,8 @@ SceneObject* Element(Runtime& rt, Transform& parent, Vector2 amin, Vector2 amax,
                      Vector2 pos) {
     SceneObject* o = rt.CreateObject("e", &parent);
     auto* r = o->AddComponent<RectTransform>();
-    r->anchorMin = amin, r->anchorMax = amax, r->pivot = pivot, r->sizeDelta = size, r->anchoredPosition = pos;
+    r->anchorMin = amin, r->anchorMax = amax, r->pivot = pivot, r->sizeDelta = size,
+    r->anchoredPosition = pos;
     return o;
 }
 
@@ -103,7 +104,7 @@ TEST_F(UiScreenshot, HudLikeCanvas) {
     EXPECT_TRUE(Near(PixelAt(frame, WIDTH / 2 - 40, barY), 255, 94, 161, 20));
     EXPECT_FALSE(Near(PixelAt(frame, WIDTH / 2 + 60, barY), 255, 94, 161, 40));
     int dialCx = WIDTH / 2, dialCy = HEIGHT / 2 + 100 * HEIGHT / 1920;
-    EXPECT_TRUE(Near(PixelAt(frame, dialCx + 30, dialCy), 77, 217, 255, 20));   // right: filled
+    EXPECT_TRUE(Near(PixelAt(frame, dialCx + 30, dialCy), 77, 217, 255, 20));    // right: filled
     EXPECT_TRUE(Near(PixelAt(frame, dialCx - 18, dialCy - 18), 51, 64, 77, 12)); // upper left: not yet
-    EXPECT_TRUE(Near(PixelAt(frame, 10, HEIGHT - 10), 153, 140, 64, 16));       // half of yellow on the grey
+    EXPECT_TRUE(Near(PixelAt(frame, 10, HEIGHT - 10), 153, 140, 64, 16));        // half of yellow on the grey
 }

@@ -37,7 +37,8 @@ protected:
     void TearDown() override { runtime.reset(); }
 
     // An element under `parent` (the canvas when null) placed as asked.
-    Engine::SceneObject* Element(const std::string& name, const Placement& p, Engine::SceneObject* parent = nullptr) {
+    Engine::SceneObject* Element(const std::string& name, const Placement& p,
+                                 Engine::SceneObject* parent = nullptr) {
         Engine::SceneObject* o =
             runtime->CreateObject(name, parent ? &parent->GetTransform() : &canvas->GetTransform());
         auto* r = o->AddComponent<Engine::RectTransform>();
@@ -49,7 +50,8 @@ protected:
         return o->GetComponent<Engine::RectTransform>()->GetCanvasRect();
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) runtime->Frame(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            runtime->Frame(1.0f / 60.0f);
     }
 
     std::unique_ptr<Engine::Runtime> runtime;
@@ -57,7 +59,8 @@ protected:
     Engine::UiSystem* ui = nullptr;
 };
 
-inline void ExpectRect(const Engine::UiRect& r, float x, float y, float w, float h, const std::string& label) {
+inline void ExpectRect(const Engine::UiRect& r, float x, float y, float w, float h,
+                       const std::string& label) {
     EXPECT_NEAR(r.x, x, 0.01f) << label;
     EXPECT_NEAR(r.y, y, 0.01f) << label;
     EXPECT_NEAR(r.width, w, 0.01f) << label;
