@@ -9,12 +9,10 @@
 #include "game/demo/DemoLevel.h"
 #include "heel/HeelTypes.h"
 #include "events/EventTypes.h"
+#include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
-#include "ui/HUDView.h"
-#include "ui/HomeView.h"
-#include "ui/SplashView.h"
-#include "ui/UIManager.h"
+#include "ui/UITypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEngineTypes(registry);
@@ -23,13 +21,11 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<GameBoot>("GameBoot");
     registry.RegisterComponent<GeneralGame::GameSystem>("GeneralGame.GameSystem");
     GeneralGame::RegisterDataTypes(registry);
-    registry.RegisterComponent<UIManager>("UIManager");
-    registry.RegisterComponent<HUDView>("HUDView");
-    registry.RegisterComponent<HomeView>("HomeView");
-    registry.RegisterComponent<SplashView>("SplashView");
+    RegisterUITypes(registry);
     RegisterAudioTypes(registry);
     RegisterEventTypes(registry);
     RegisterLocalizationTypes(registry);
+    RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
 }

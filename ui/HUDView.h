@@ -8,16 +8,26 @@ class Game;
 namespace Base {
 class Level;
 }
+namespace Engine {
+class Text;
+class UiImage;
+} // namespace Engine
 
 class HUDView : public UIView {
 public:
     Engine::Handle<Game> game;
-    float resultIconSeconds = 1.0f;  // how long the win or lose icon plays
-    float tryAgainSeconds = 1.0f;    // how long the try-again panel waits before restarting
+    float resultIconSeconds = 1.0f;              // how long the win or lose icon plays
+    float tryAgainSeconds = 1.0f;                // how long the try-again panel waits before restarting
+    Engine::Handle<Engine::Text> levelText;      // the level number
+    Engine::Handle<Engine::UiImage> progressBar; // filled image, 0 to 1
 
-    void ClearProgress() { progress = 0; }
+    void ClearProgress() { SetProgress(0); }
+    // Level progress, clamped to 0..1.
+    void SetProgress(float value);
+    float GetProgress() const { return progress; }
     void ShowButtons(bool show) { buttonsShown = show; }
-    void SetupLevel(Base::Level* level) { currentLevel = level; }
+    // Writes the level number (-1 without a level list).
+    void SetupLevel(Base::Level* level);
     void ShowResultIcon(bool won);
     void ShowTryAgainPanel(bool show);
     void ShowSkipButton(bool show) { skipShown = show; }
@@ -25,9 +35,7 @@ public:
     bool AreButtonsShown() const { return buttonsShown; }
     bool IsTryAgainShown() const { return tryAgainShown; }
 
-    static void Bind(Engine::ClassBuilder<HUDView>& b) {
-        b.Field("resultIconSeconds", &HUDView::resultIconSeconds).Field("tryAgainSeconds", &HUDView::tryAgainSeconds);
-    }
+    static void Bind(Engine::ClassBuilder<HUDView>& b);
 
 private:
     Engine::Routine PlayResultIcon();

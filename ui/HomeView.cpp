@@ -4,7 +4,7 @@
 #include "game/GameSystem.h"
 #include "ui/UIManager.h"
 
-void HomeView::OnViewLoaded() {
+void HomeView::OnLoaded() {
     if (location == Location::RESULT)
         if (auto* gs = GeneralGame::GameSystem::Instance()) gs->NextLevel();
     location = Location::START;

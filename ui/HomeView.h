@@ -9,5 +9,7 @@ public:
     enum class Location : int32_t { START = 0, RESULT = 1, SHOP = 2 };
     static inline Location location = Location::START;
 
-    void OnViewLoaded() override;
+    void OnLoaded() override;
+
+    static void Bind(Engine::ClassBuilder<HomeView>& b) { b.Base<UIView>(); }
 };

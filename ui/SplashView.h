@@ -3,4 +3,7 @@
 
 #include "ui/UIView.h"
 
-class SplashView : public UIView {};
+class SplashView : public UIView {
+public:
+    static void Bind(Engine::ClassBuilder<SplashView>& b) { b.Base<UIView>(); }
+};

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneCamera.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/UiTypes.h"
 
 namespace Engine {
 
@@ -60,6 +61,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<CapsuleCollider>("Engine.CapsuleCollider");
     registry.RegisterComponent<MeshCollider>("Engine.MeshCollider");
     registry.RegisterComponent<RagdollController>("Engine.RagdollController");
+    RegisterUiTypes(registry);
 }
 
 } // namespace Engine

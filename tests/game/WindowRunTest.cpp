@@ -40,7 +40,8 @@ TEST(WindowRun, TheWindowShowsTheDemoLevel) {
         Engine::LaunchOptions options;
         options.contentDir = std::getenv("TALL_CONTENT_DIR");
         options.dataDir = (dir / "data").string();
-        options.frames = 90;
+        // Past the splash screen, which covers everything for its first three seconds.
+        options.frames = 240;
         options.screenshot = shot;
         options.seedGiven = true;
         options.virtualClock = true;  // the same picture however busy the machine is

@@ -1,0 +1,22 @@
+#include "ui/UITypes.h"
+
+#include "engine/core/Registry.h"
+#include "ui/HUDView.h"
+#include "ui/HomeView.h"
+#include "ui/SplashView.h"
+#include "ui/UIManager.h"
+
+void RegisterUITypes(Engine::TypeRegistry& registry) {
+    Engine::RegisterEnumNames<UILayer>({{"BACKGROUND", UILayer::BACKGROUND},
+                                        {"FOREGROUND", UILayer::FOREGROUND},
+                                        {"OVERLAY", UILayer::OVERLAY}});
+    Engine::RegisterEnumNames<ViewAnimationKind>({{"NONE", ViewAnimationKind::NONE},
+                                                  {"FADE", ViewAnimationKind::FADE},
+                                                  {"SCALE", ViewAnimationKind::SCALE},
+                                                  {"FADE_SCALE", ViewAnimationKind::FADE_SCALE}});
+    registry.RegisterComponent<UIManager>("UIManager");
+    registry.RegisterComponent<UIView>("UIView");
+    registry.RegisterComponent<HUDView>("HUDView");
+    registry.RegisterComponent<HomeView>("HomeView");
+    registry.RegisterComponent<SplashView>("SplashView");
+}
