@@ -21,11 +21,11 @@ bool TooLong(int64_t frames, int32_t sampleRate) {
 }
 
 // Converts any SDL sample layout to interleaved 16-bit at the same rate.
-std::string ConvertToS16(const SDL_AudioSpec& spec, const uint8_t* data, uint32_t length, Pcm& out) {
-    out.channels = KeptChannels(spec.channels);
-    out.sampleRate = spec.freq;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                                 uint8_t(out.channels), spec.freq);
+std::string ConvertToS16(const SDL_AudioSpec& format, const uint8_t* data, uint32_t length, Pcm& out) {
+    out.channels = KeptChannels(format.channels);
+    out.sampleRate = format.freq;
+    SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                                 uint8_t(out.channels), format.freq);
     if (!stream) return std::string("unsupported sample layout: ") + SDL_GetError();
     std::string error;
     if (SDL_AudioStreamPut(stream, data, int(length)) != 0 || SDL_AudioStreamFlush(stream) != 0) {
@@ -79,19 +79,19 @@ long TellMemory(void* source) {
 std::string DecodeWav(const std::vector<uint8_t>& bytes, Pcm& out) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return std::string("cannot read the data: ") + SDL_GetError();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     uint8_t* data = nullptr;
     uint32_t length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &data, &length))
         return std::string("not a readable WAV: ") + SDL_GetError();
-    int32_t frameBytes = int32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    int32_t frameBytes = int32_t(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
     std::string error;
-    if (spec.channels == 0 || frameBytes == 0)
+    if (format.channels == 0 || frameBytes == 0)
         error = "WAV has no channels";
-    else if (TooLong(length / frameBytes, spec.freq))
+    else if (TooLong(length / frameBytes, format.freq))
         error = "WAV is longer than clips may be";
     else
-        error = ConvertToS16(spec, data, length, out);
+        error = ConvertToS16(format, data, length, out);
     SDL_FreeWAV(data);
     return error;
 }
@@ -133,11 +133,11 @@ std::string DecodeOgg(const std::vector<uint8_t>& bytes, Pcm& out) {
         }
         if (error.empty() && channels > 2) {
             // Down-mix through SDL so speaker layouts are handled the way the device would.
-            SDL_AudioSpec spec{};
-            spec.freq = int(info->rate);
-            spec.format = AUDIO_S16SYS;
-            spec.channels = uint8_t(channels);
-            error = ConvertToS16(spec, reinterpret_cast<const uint8_t*>(decoded.data()),
+            SDL_AudioSpec format{};
+            format.freq = int(info->rate);
+            format.format = AUDIO_S16SYS;
+            format.channels = uint8_t(channels);
+            error = ConvertToS16(format, reinterpret_cast<const uint8_t*>(decoded.data()),
                                  uint32_t(decoded.size() * sizeof(int16_t)), out);
         } else if (error.empty()) {
             out.samples = std::move(decoded);
