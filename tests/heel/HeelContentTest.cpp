@@ -9,11 +9,13 @@
 #include "heel/Character.h"
 #include "heel/HeelGameData.h"
 #include "heel/HeelStack.h"
+#include "heel/ShopCharacter.h"
 #include "heel/props/StompTrigger.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -94,6 +96,105 @@ TEST_F(HeelContent, TheStompFloorIgnoresTheBodyWhileHeelsRemain) {
     stomp->OnTriggerEnter(*body);
     EXPECT_TRUE(stomp->isActivated);
     EXPECT_EQ(character->state, Heel::Character::State::TWERK);
+}
+
+} // namespace
+
+namespace {
+
+int CountChildren(Engine::SceneObject& o, const std::string& name) {
+    int n = 0;
+    for (auto& c : o.GetChildren())
+        if (c->GetName() == name && !c->IsDestroyPending()) ++n;
+    return n;
+}
+
+class HeelDressing : public HeelContent {};
+
+struct ShoeCase {
+    const char* heelPath;
+    const char* shoe;  // the shoe model expected on both feet
+};
+
+TEST_F(HeelDressing, EveryCatalogueHeelFindsItsShoeAndAMissingOneFallsBackToTheStartShoe) {
+    const ShoeCase cases[] = {
+        {"Heel/Models/Heels/Heel01", "Shoe01"},
+        {"Heel/Models/Heels/Heel07", "Shoe07"},
+        {"Heel/Models/Heels/Heel10", "Shoe10"},
+        {"Heel/Models/Heels/NoSuchHeel", "Shoe01"},  // the start heel's shoe
+    };
+    for (const ShoeCase& c : cases) {
+        Heel::HeelGameData::SetShopActiveItem({"heel_x", "heel", c.heelPath, false});
+        std::array<Engine::Handle<Engine::SceneObject>, 2> holders = {runtime->CreateObject("L"), runtime->CreateObject("R")};
+        std::array<Engine::Handle<Engine::SceneObject>, 2> current;
+        Heel::DressShoes(holders, current);
+        Heel::DressShoes(holders, current);  // twice still leaves one shoe a foot
+        for (auto& h : holders) {
+            EXPECT_EQ(CountChildren(*h.Get(), c.shoe), 1) << c.heelPath;
+            EXPECT_EQ(h->GetChildren().size() - CountChildren(*h.Get(), c.shoe), 1u) << "the first copy is going";
+        }
+    }
+}
+
+TEST_F(HeelDressing, TheStartOutfitsPartsAreWornOnChestAndHipsOnce) {
+    Engine::SceneObject* model = Make("Heel/Models/Skins/Skin01");
+    ASSERT_TRUE(model);
+    std::array<Engine::Handle<Engine::SceneObject>, 2> worn;
+    Heel::DressOutfit(*model, nullptr, worn);
+    Heel::DressOutfit(*model, nullptr, worn);
+    for (size_t i = 0; i < 2; ++i) {
+        Engine::SceneObject* bone = Heel::FindDescendant(*model, Heel::OUTFIT_BONES[i]);
+        ASSERT_TRUE(bone && worn[i].Get());
+        EXPECT_EQ(worn[i]->GetParent(), bone);
+        EXPECT_EQ(CountChildren(*bone, Heel::OUTFIT_PARTS[i]), 1) << Heel::OUTFIT_BONES[i];
+    }
+}
+
+TEST_F(HeelDressing, EveryCatalogueItemOfTheRunnerNamesAnArtModel) {
+    Engine::Json doc;
+    std::string error;
+    ASSERT_TRUE(runtime->GetResources().ReadJson(Heel::HeelGameData::START_ITEMS_FILE, ".json", doc, error)) << error;
+    for (const auto& item : doc["items"])
+        EXPECT_TRUE(runtime->GetResources().Exists(item.value("assetPath", ""), ".json")) << item.dump();
+    auto catalogue = runtime->GetResources().LoadText("Data/shop_items");
+    ASSERT_TRUE(catalogue);
+    std::string category;
+    std::istringstream lines(catalogue->GetText());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("category = ", 0) == 0) category = line.substr(11);
+        bool runner = category == "skin" || category == "heel" || category == "outfit";
+        if (runner && line.rfind("prefabPath = ", 0) == 0) {
+            EXPECT_TRUE(runtime->GetResources().Exists(line.substr(13), ".json")) << line;
+        }
+    }
+}
+
+TEST_F(HeelDressing, EveryEventOfTheRunnersControllerReachesTheRunner) {
+    Engine::SceneObject* runner = Make("Heel/Templates/HeelCharacter");
+    ASSERT_TRUE(runner);
+    Engine::SceneObject* model = Make("Heel/Models/Skins/Skin01", &runner->GetTransform());
+    ASSERT_TRUE(model);
+    model->AddComponent<Heel::ShopCharacter>()->Rig();  // as the runner dresses at level begin
+    auto* proxy = model->GetComponent<Heel::CharacterAnimationProxy>();
+    ASSERT_TRUE(proxy);
+    proxy->OnStart();
+    auto* character = runner->GetComponent<Heel::Character>();
+    Engine::Json controller;
+    std::string error;
+    ASSERT_TRUE(runtime->GetResources().ReadJson(Heel::ShopCharacter::ANIMATOR_CONTROLLER, ".json", controller, error));
+    const Engine::TypeRecord* proxyType = runtime->GetRegistry().Find("Heel.CharacterAnimationProxy");
+    ASSERT_TRUE(proxyType && proxyType->info);
+    int events = 0;
+    for (const auto& state : controller["states"])
+        for (const auto& e : state.value("events", Engine::Json::array())) {
+            std::string fn = e.value("function", "");
+            ++events;
+            EXPECT_TRUE(proxyType->info->FindMethod(fn)) << fn;
+        }
+    EXPECT_GT(events, 0);
+    character->state = Heel::Character::State::STOMP;
+    EXPECT_TRUE(runtime->GetRegistry().Invoke(*proxy, "EndStomp"));
+    EXPECT_EQ(character->state, Heel::Character::State::WALK);
 }
 
 } // namespace
