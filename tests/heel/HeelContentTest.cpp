@@ -67,6 +67,11 @@ TEST_F(HeelContent, EachSegmentHangsFlushUnderTheOneAbove) {
         Engine::Bounds b = c->GetBounds();
         EXPECT_LE(b.Max().y, top + 1e-4f) << "segment " << k;
         EXPECT_GE(b.Min().y, top - s->height - 1e-4f) << "segment " << k;
+        // Dressed, the holder shows the start heel's art and nothing else.
+        s->UpdateHeel();
+        ASSERT_EQ(s->display->GetChildren().size(), 1u) << "segment " << k;
+        EXPECT_EQ(s->display->GetChildren().front()->GetName(), "Heel01");
+        EXPECT_FLOAT_EQ(s->display->GetChildren().front()->GetTransform().GetPosition().y, top);
     }
     EXPECT_FLOAT_EQ(heel->GetTotalHeight(), 3 * 0.25f);
 }
