@@ -48,11 +48,38 @@ void DressShoes(std::array<Engine::Handle<Engine::SceneObject>, 2>& holders,
     }
 }
 
-void DressOutfit(const std::shared_ptr<Engine::MaterialAsset>& material) {
+void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::MaterialAsset>& material,
+                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current) {
     const ShopItemData* item = HeelGameData::GetShopActiveItem(HeelGameData::OUTFIT);
-    if (!item || !material || item->assetPath.empty()) return;
+    if (!item || item->assetPath.empty()) return;
     Engine::Runtime* rt = Engine::Runtime::Current();
-    auto file = rt->GetResources().ResolveFile(item->assetPath, ".png");
+    auto& res = rt->GetResources();
+    // An outfit is either a model of parts or an image; only a model has a template file.
+    if (auto tmpl = res.Exists(item->assetPath, ".json") ? res.LoadTemplate(item->assetPath) : nullptr) {
+        Engine::SceneObject* outfit = rt->Instantiate(*tmpl, &model.GetTransform());
+        if (!outfit) return;
+        for (size_t i = 0; i < 2; ++i) {
+            if (Engine::SceneObject* old = current[i].Get()) rt->Destroy(old);
+            current[i].Reset();
+            Engine::SceneObject* part = FindDescendant(*outfit, OUTFIT_PARTS[i]);
+            Engine::SceneObject* bone = FindDescendant(model, OUTFIT_BONES[i]);
+            if (!part) continue;
+            if (!bone) {
+                Engine::Log::Error("[Heel] outfit '", item->name, "': the model has no bone '", OUTFIT_BONES[i], "'");
+                continue;
+            }
+            Engine::Transform& t = part->GetTransform();
+            t.SetParent(&bone->GetTransform(), false);
+            t.SetLocalPosition(Engine::Vector3::Zero());
+            t.SetLocalRotation(Engine::Quaternion::Identity());
+            current[i] = part;
+        }
+        // The parts now live on the bones; what is left of the copy is an empty holder.
+        rt->Destroy(outfit);
+        return;
+    }
+    if (!material) return;
+    auto file = res.ResolveFile(item->assetPath, ".png");
     if (!file) return;
     if (auto texture = Engine::Texture::Load(*file)) material->GetMaterial()->SetMainTexture(texture);
 }
@@ -71,7 +98,14 @@ void ShopCharacter::Rig() {
         }
         animator = a;
     }
-    if (!model.GetComponent<CharacterAnimationProxy>()) model.AddComponent<CharacterAnimationProxy>();
+    if (!model.GetComponent<CharacterAnimationProxy>()) {
+        // Made through the registry: the animator calls only the operations of registered components.
+        std::unique_ptr<Engine::Object> made = Engine::Runtime::Current()->GetRegistry().Create("Heel.CharacterAnimationProxy");
+        if (auto* proxy = dynamic_cast<CharacterAnimationProxy*>(made.get())) {
+            made.release();
+            model.AttachComponent(std::unique_ptr<Engine::Component>(proxy));
+        }
+    }
     for (size_t i = 0; i < 2; ++i) {
         Engine::SceneObject* mount = FindDescendant(model, HEEL_MOUNTS[i]);
         if (!mount) mount = FindDescendant(model, FEET[i]);
@@ -114,7 +148,9 @@ void ShopCharacter::BuildRagdoll() {
         ragdollNodes.push_back({&bone, r});
         for (size_t i = 0; i < bone.GetChildren().size(); ++i) {
             Engine::SceneObject& child = *bone.GetChildren()[i];
-            if (child.GetComponent<HeelObject>() || child.GetName() == "LeftShoe" || child.GetName() == "RightShoe") continue;
+            if (child.GetComponent<HeelObject>() || child.GetName() == "LeftShoe" || child.GetName() == "RightShoe" ||
+                child.GetName() == OUTFIT_PARTS[0] || child.GetName() == OUTFIT_PARTS[1])
+                continue;
             copy(child, &r->GetTransform());
         }
         for (size_t i = 0; i < 2; ++i)
@@ -137,7 +173,7 @@ Engine::Routine ShopCharacter::DressWhenShopReady() {
 }
 
 void ShopCharacter::UpdateShoes() { DressShoes(shoesDisplay, currentShoes); }
-void ShopCharacter::UpdateOutfit() { DressOutfit(outfitMat); }
+void ShopCharacter::UpdateOutfit() { DressOutfit(GetSceneObject(), outfitMat, currentOutfit); }
 
 void ShopCharacter::EnableRagdoll() {
     if (Engine::Animator* a = animator.Get()) a->SetEnabled(false);

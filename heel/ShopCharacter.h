@@ -45,6 +45,7 @@ public:
     std::shared_ptr<Engine::MaterialAsset> outfitMat;
     std::array<Engine::Handle<Engine::SceneObject>, 2> shoesDisplay, ragdollShoesDisplay;
     std::array<Engine::Handle<Engine::SceneObject>, 2> currentShoes;
+    std::array<Engine::Handle<Engine::SceneObject>, 2> currentOutfit;  // chest and hips parts worn
 
     // Finds or makes what the runner needs on this model (idempotent).
     void Rig();
@@ -66,8 +67,13 @@ private:
 // Replaces the two shoe models under their holders with the shoe of the active heel item.
 void DressShoes(std::array<Engine::Handle<Engine::SceneObject>, 2>& holders,
                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current);
-// Gives a material the active outfit's texture.
-void DressOutfit(const std::shared_ptr<Engine::MaterialAsset>& material);
+// Outfit parts by name in an outfit model, and the bone of the skin each one is worn on.
+inline constexpr const char* OUTFIT_PARTS[2] = {"ChestPart", "HipsPart"};
+inline constexpr const char* OUTFIT_BONES[2] = {"Chest", "Hips"};
+// Dresses a model in the active outfit: an outfit model's parts go onto their bones (replacing the
+// parts worn before); an outfit that is an image becomes the main texture of `material`.
+void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::MaterialAsset>& material,
+                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current);
 // Depth-first search for a descendant by name.
 Engine::SceneObject* FindDescendant(Engine::SceneObject& root, const std::string& name);
 
@@ -76,9 +82,10 @@ class HomeSceneCharacter : public Engine::Component {
 public:
     std::array<Engine::Handle<Engine::SceneObject>, 2> shoesDisplay, currentShoes;
     std::shared_ptr<Engine::MaterialAsset> outfitMat;
+    std::array<Engine::Handle<Engine::SceneObject>, 2> currentOutfit;
 
     void UpdateShoes() { DressShoes(shoesDisplay, currentShoes); }
-    void UpdateOutfit() { DressOutfit(outfitMat); }
+    void UpdateOutfit() { DressOutfit(GetSceneObject(), outfitMat, currentOutfit); }
     void OnStart() override;
     static void Bind(Engine::ClassBuilder<HomeSceneCharacter>& b);
 

@@ -22,7 +22,7 @@ def place(template, x=0.0, y=0.0, z=0.0, name=None, set_=None, scale=None, rotat
 
 
 def ground(z0, z1, x=0.0, y=0.0, width=1.0):
-    """A floor from z0 to z1 (the ground template is 10 long and 6 wide)."""
+    """A floor from z0 to z1 (the ground template is 10 long and 5 wide, the runner's sideways range)."""
     return place('Ground', x, y, (z0 + z1) / 2, scale=[width, 1, (z1 - z0) / 10.0])
 
 

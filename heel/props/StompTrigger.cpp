@@ -5,6 +5,16 @@
 
 namespace Heel {
 
+namespace {
+// True while either foot still stands on a segment: the heels stomp the floor, so the body's own
+// colliders (which can reach the volume first on a wide floor) must not end the level.
+bool HasHeelsLeft(const Character& c) {
+    for (const auto& h : c.heelObjects)
+        if (const HeelObject* heel = h.Get(); heel && heel->GetTotalSegment() > 0) return true;
+    return false;
+}
+} // namespace
+
 void StompTrigger::GetHit() {
     isActivated = true;
     if (Level* l = GetLevel()) l->HideEnvironment();
@@ -22,6 +32,7 @@ void StompTrigger::OnTriggerEnter(Engine::Collider& other) {
         return;
     }
     if (Character* c = FindCharacterAtRoot(other.GetSceneObject())) {
+        if (HasHeelsLeft(*c)) return;
         GetHit();
         if (Engine::ParticleEmitter* fx = hitFX.Get()) fx->Play();
         c->SetState(Character::State::TWERK);

@@ -1,5 +1,5 @@
 // A floor of the stomp tower at the end of a course: heels break it (raising the reward multiplier
-// and costing a segment each); the body reaching it ends the level with a win.
+// and costing a segment each); the body reaching it once no heels are left ends the level with a win.
 #pragma once
 
 #include "heel/HeelLevel.h"
