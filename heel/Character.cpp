@@ -402,22 +402,12 @@ void Character::EndJumpStartSwing(Pole* pole) {
     SetState(State::SWING);
 }
 
-void Character::Bounce(JumpType type) {
-    jumpStartTimer = 0;
-    jumpType = type;
-    if (Engine::Rigidbody* b = body.Get()) {
-        Vector3 v = b->GetVelocity();
-        v.y = jumpVel.y;
-        b->SetVelocity(v);
-    }
-    if (Engine::Animator* a = animator.Get()) {
-        a->SetInteger("JumpType", int(type));
-        a->SetTrigger("Bounce");
-    }
-    HeelGameData::TriggerHaptic(UIFeedbackType::ImpactHeavy);
-}
+void Character::Bounce(JumpType type) { Relaunch(type, "Bounce"); }
 
-void Character::Swing(JumpType type) {
+void Character::Swing(JumpType type) { Relaunch(type, "Swing"); }
+
+// Bounces and bar swings both restart the jump clock, take the launch speed upwards and fire their trigger.
+void Character::Relaunch(JumpType type, const char* trigger) {
     jumpStartTimer = 0;
     jumpType = type;
     if (Engine::Rigidbody* b = body.Get()) {
@@ -427,7 +417,7 @@ void Character::Swing(JumpType type) {
     }
     if (Engine::Animator* a = animator.Get()) {
         a->SetInteger("JumpType", int(type));
-        a->SetTrigger("Swing");
+        a->SetTrigger(trigger);
     }
     HeelGameData::TriggerHaptic(UIFeedbackType::ImpactHeavy);
 }

@@ -225,6 +225,7 @@ public:
     static void RegisterNames();
 
 private:
+    void Relaunch(JumpType type, const char* trigger);
     void Dress();
     void ExitState(State oldState, State newState, bool& handled);
     void EnterState(State s);

@@ -1,6 +1,7 @@
 // The audio system in the frame loop and the scene's audio source component, on the silent output.
 #include "support/engine/RuntimeFixture.h"
 
+#include "support/audio/SilentWav.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourceComponent.h"
@@ -13,33 +14,12 @@
 using namespace Engine;
 using TestSupport::LogCapture;
 using TestSupport::RuntimeFixture;
+using TestSupport::WavBytes;
 
 namespace {
 
-constexpr int32_t RATE = 8000;
 constexpr float FRAME = 1.0f / 60.0f;
 
-// A mono 16-bit WAV file of silence lasting `seconds`.
-std::string WavBytes(double seconds) {
-    auto frames = uint32_t(seconds * RATE);
-    uint32_t data = frames * 2;
-    std::string out = "RIFF";
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    u32(36 + data);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(RATE);
-    u32(RATE * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(data);
-    out.append(data, '\0');
-    return out;
-}
 
 class AudioScene : public RuntimeFixture {
 protected:
