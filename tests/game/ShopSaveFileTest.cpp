@@ -1,18 +1,15 @@
 #include "game/ShopSaveFile.h"
 
+#include "support/Bytes.h"
+
 #include <gtest/gtest.h>
 
 using GeneralGame::DataHash;
 using GeneralGame::ShopSaveFile;
 
-namespace {
+using TestSupport::Bytes;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values)
-        out.push_back(char(v));
-    return out;
-}
+namespace {
 
 const DataHash LOW_ONE{0x0102030405060708ull, 0x2};
 const DataHash HIGH_ONE{0x1, 0xA0B0C0D0E0F00010ull};

@@ -1,18 +1,15 @@
 #include "quenmar/PlayedLevelsFile.h"
 
+#include "support/Bytes.h"
+
 #include <gtest/gtest.h>
 
 using Quenmar::LevelHash;
 using Quenmar::PlayedLevelsFile;
 
-namespace {
+using TestSupport::Bytes;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values)
-        out.push_back(char(v));
-    return out;
-}
+namespace {
 
 const LevelHash SMALL{0x0807060504030201ull, 0x1};
 const LevelHash LARGE{0x1, 0x1817161514131211ull};
