@@ -19,17 +19,34 @@ int main(int argc, char** argv) {
     if (!Engine::LaunchOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "tall-order: %s\n", error.c_str());
         std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
-                             "[--content-dir C] [--screenshot FILE] [--autoplay [--levels N]]\n");
+                             "[--content-dir C] [--screenshot FILE] [--autoplay [--levels N] [--level NAME] [--shots F1,F2]]\n");
         return 2;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
-    // --autoplay [--levels N]: the runner levels of the level list, played in order by the bot.
+    // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels of the level list, played
+    // in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the listed
+    // frames named after --screenshot.
     if (options.HasFlag("--autoplay")) {
         std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
+        if (auto only = options.GetValue("--level"))
+            std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
         if (auto n = options.GetValue("--levels"))
             levels.resize(std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
+        Heel::AutoplayView view;
+        view.window = !options.headless;
+        view.realTime = !options.virtualClock;
+        view.shotPrefix = options.screenshot.empty() ? std::string("autoplay") : options.screenshot;
+        if (auto shots = options.GetValue("--shots"))
+            for (const char* p = shots->c_str(); *p;) {
+                char* end = nullptr;
+                long f = std::strtol(p, &end, 10);
+                if (end == p) break;
+                view.shotFrames.push_back(f);
+                p = *end == ',' ? end + 1 : end;
+            }
         for (const Heel::LevelEntry& e : levels) {
-            Heel::AutoplayResult r = Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, true);
+            Heel::AutoplayResult r =
+                Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, true, 60 * 120, view);
             std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
                         r.multiplier, r.cash, r.frames);
         }

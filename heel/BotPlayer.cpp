@@ -1,5 +1,6 @@
 #include "heel/BotPlayer.h"
 
+#include "engine/app/WindowDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -14,9 +15,12 @@
 #include "heel/Character.h"
 #include "heel/HeelGameData.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace Heel {
 
@@ -99,15 +103,33 @@ void BotPlayer::BeforeFrame() {
 }
 
 AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName, const std::string& scene,
-                         uint32_t seed, bool steer, int maxFrames) {
+                         uint32_t seed, bool steer, int maxFrames, const AutoplayView& view) {
     AutoplayResult result;
     result.name = levelName;
     Engine::RuntimeConfig config;
     config.contentDir = contentDir;
-    config.headless = true;
+    config.headless = !view.window;
     Engine::Runtime runtime(config);
     RegisterGameTypes(runtime.GetRegistry());
     runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
+    std::unique_ptr<Engine::WindowDisplay> display;
+    if (view.window) {
+        display = Engine::WindowDisplay::Create(runtime, false);
+        if (!display) {
+            Engine::Log::Error("Autoplay: no window could be opened; run with --headless");
+            return result;
+        }
+    }
+    // Everything holding GPU objects goes while the window's context still exists.
+    struct ReleaseBeforeWindow {
+        Engine::Runtime& runtime;
+        bool window;
+        ~ReleaseBeforeWindow() {
+            if (!window) return;
+            runtime.UnloadAllScenes();
+            runtime.GetResources().ReleaseUnused();
+        }
+    } releaseBeforeWindow{runtime, view.window};
     runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
     Engine::TweenSystem::Get();
     Engine::Random::InitState(seed);
@@ -127,10 +149,25 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     Engine::Handle<Level> played = level;
     int startCash = HeelGameData::GetCashAmount();
     bool trace = std::getenv("HEEL_BOT_TRACE") != nullptr;
+    auto next = std::chrono::steady_clock::now();
     for (long frame = 0; frame < maxFrames; ++frame) {
+        if (display && !display->PumpEvents(runtime)) break;
         bot.BeforeFrame();
         runtime.Frame(FRAME_TIME);
         result.frames = frame + 1;
+        if (display) {
+            // Read back before presenting: after a swap the back buffer's contents are undefined.
+            const std::vector<long>& shots = view.shotFrames;
+            if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
+                std::string path = view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
+                if (!display->SaveScreenshot(path)) Engine::Log::Error("Screenshot failed: ", path);
+            }
+            display->Present();
+            if (view.realTime) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
         if (Level* l = played.Get()) result.gems = l->gemCount;
         if (trace && frame % 15 == 0)
             if (Character* c = level->character.Get())

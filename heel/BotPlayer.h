@@ -62,9 +62,18 @@ struct AutoplayResult {
     long frames = 0;
 };
 
-// Plays one runner level scene headless in a fresh runtime over `contentDir`, with the given seed.
+// How an autoplay run is shown: headless by default; in a window it can keep real time (to watch it) and
+// save the frames listed in `shotFrames` as "<shotPrefix>-<level>-<frame>.png".
+struct AutoplayView {
+    bool window = false;
+    bool realTime = false;
+    std::vector<long> shotFrames;
+    std::string shotPrefix;
+};
+
+// Plays one runner level scene in a fresh runtime over `contentDir`, with the given seed, at a fixed step.
 AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName, const std::string& scene,
-                         uint32_t seed, bool steer, int maxFrames = 60 * 120);
+                         uint32_t seed, bool steer, int maxFrames = 60 * 120, const AutoplayView& view = {});
 
 // The runner levels of "Heel/levels": name and scene, in order.
 struct LevelEntry {

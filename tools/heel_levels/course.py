@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the runner level scenes (content/Scenes/HeelNN.json) from the compact course lists below.
-
-Each course is a list of placed templates along z, plus the bot track (lateral position to hold along z,
-and gestures at given z). Run it after changing a course: python3 tools/heel_levels.py
+"""Shared pieces of the runner level writers: each heelNN.py beside this file writes one level scene
+(content/Scenes/HeelNN.json) from a compact course list: placed templates along z, plus the bot track
+(lateral position to hold along z, and gestures at given z). Run one after changing its course,
+python3 tools/heel_levels/heel01.py, or all of them: python3 tools/heel_levels/write_all.py
 """
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), '..', 'content')
+ROOT = os.path.join(os.path.dirname(__file__), '..', '..', 'content')
 T = 'Heel/Templates/'
 
 
@@ -59,20 +59,3 @@ def gems(z0, z1, x, step=4.0):
         out.append(place('Gem', x, 0, z))
         z += step
     return out
-
-
-# 1: steering, pickups, obstacles, gems and the win zone.
-L = 1.5
-course1 = [ground(-10, 215)]
-course1 += [place('HeelPickup', -L, 0, z) for z in (12, 20, 28)]
-course1 += [place('HeelPickup', L, 0, z) for z in (60, 68, 110, 118, 160)]
-course1 += [place('Obstacle', 0, 0, z) for z in (40, 88, 135, 180)]
-course1 += [place('Obstacle', -L, 0, 50), place('Obstacle', L, 0, 145)]
-course1 += gems(34, 46, -L) + gems(76, 100, L) + gems(124, 132, -L) + gems(186, 196, 0)
-course1 += [place('WinZone', 0, 0, 205)]
-track1 = [(0, 0), (6, -L), (52, -L), (56, L), (82, L), (104, L), (120, L), (122, -L), (132, -L), (140, -L),
-          (150, L), (168, L), (176, -L), (184, -L), (188, 0), (210, 0)]
-level('Heel01', course1, track1)
-
-if __name__ == '__main__':
-    print('levels written')
