@@ -35,6 +35,8 @@ void GlFixture::TearDownTestSuite() {
 }
 
 void GlFixture::SetUp() {
+    // A run that was started to compare pictures on a given display must not pass by skipping.
+    if (!skipReason.empty() && std::getenv("TALL_REQUIRE_GL")) FAIL() << skipReason;
     if (!skipReason.empty()) GTEST_SKIP() << skipReason;
     renderer->environment = RenderEnvironment();
 }
