@@ -1,0 +1,194 @@
+// Touches on a real runner level, delivered through the pointer as a player's finger: what the level
+// recognises as taps, double taps and swipes, how drags steer, and how swipes reach the runner.
+#include "heel/Character.h"
+#include "heel/HeelLevel.h"
+#include "support/game/HeelRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Heel::Character;
+using Engine::Vector2;
+
+enum class Phase : int32_t { DOWN = 0, DRAG = 1, UP = 2, HOLD = 3 };  // HOLD: only the wait
+
+// One pointer event `wait` frames after the previous one, at an offset from the screen centre given in
+// shares of the screen width.
+struct Touch {
+    int wait;
+    Phase phase;
+    float dx = 0, dy = 0;
+};
+
+struct GestureCase {
+    const char* name;
+    std::vector<Touch> script;
+    const char* recognised;  // the events raised, in order
+};
+
+class HeelInput : public HeelTest::RunnerFixture {
+protected:
+    void SetUp() override {
+        RunnerFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Run();
+        Frames(1);
+    }
+
+    void Play(const std::vector<Touch>& script) {
+        Vector2 centre = ScreenCentre();
+        float w = ScreenWidth();
+        for (const Touch& t : script) {
+            Frames(t.wait);
+            Vector2 at = centre + Vector2{t.dx * w, t.dy * w};
+            if (t.phase == Phase::DOWN) Press(at);
+            else if (t.phase == Phase::DRAG) Drag(at);
+            else if (t.phase == Phase::UP) Release(at);
+        }
+        Frames(1);
+    }
+
+    // Everything the level raises, as a player would notice it.
+    std::string Recognise(const std::vector<Touch>& script) {
+        std::string got;
+        auto note = [&got](const char* what) {
+            return [&got, what] { got += got.empty() ? what : std::string(" ") + what; };
+        };
+        level->OnSingleTap.Add(note("single"));
+        level->OnDoubleTap.Add(note("double"));
+        level->swipeDetector->OnSwipeUp.Add(note("up"));
+        level->swipeDetector->OnSwipeDown.Add(note("down"));
+        level->swipeDetector->OnSwipeLeft.Add(note("left"));
+        level->swipeDetector->OnSwipeRight.Add(note("right"));
+        Play(script);
+        Seconds(0.5f);  // any pending single tap is due
+        return got;
+    }
+};
+
+std::vector<Touch> Tap(int wait = 0) { return {{wait, Phase::DOWN}, {2, Phase::UP}}; }
+
+std::vector<Touch> Then(std::vector<Touch> a, const std::vector<Touch>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<Touch> Swipe(float dx, float dy, int frames = 6) {
+    return {{0, Phase::DOWN}, {frames / 2, Phase::DRAG, dx / 2, dy / 2}, {frames - frames / 2, Phase::UP, dx, dy}};
+}
+
+TEST_F(HeelInput, PointerScriptsAreRecognisedAsTapsDoubleTapsAndSwipes) {
+    // Frames are 1/60 s; the double-tap window is 0.2 s, a swipe must be over 0.2 screen widths within 0.3 s.
+    // Every press also schedules its single tap, so a swipe is followed by one unless a double tap took it.
+    const std::vector<GestureCase> cases = {
+        {"one tap", Tap(), "single"},
+        {"two taps 0.15 s apart", Then(Tap(), Tap(7)), "double"},
+        {"two taps 0.18 s apart", Then(Tap(), Tap(9)), "double"},
+        {"two taps 0.22 s apart", Then(Tap(), Tap(11)), "single single"},
+        {"two taps 0.3 s apart", Then(Tap(), Tap(16)), "single single"},
+        {"three quick taps", Then(Then(Tap(), Tap(4)), Tap(4)), "double single"},
+        {"four quick taps", Then(Then(Then(Tap(), Tap(4)), Tap(4)), Tap(4)), "double double"},
+        {"swipe down", Swipe(0, -0.4f), "down single"},
+        {"swipe up", Swipe(0, 0.4f), "up single"},
+        {"swipe left", Swipe(-0.4f, 0.05f), "left single"},
+        {"swipe right", Swipe(0.4f, -0.05f), "right single"},
+        {"diagonal with equal axes counts as vertical", Swipe(-0.25f, -0.25f), "down single"},
+        {"exactly the distance is no swipe", Swipe(0, -0.2f), "single"},
+        {"just over the distance", Swipe(0, -0.21f), "down single"},
+        {"too slow, whatever the distance", Swipe(0, -0.6f, 19), "single"},
+        {"only the release counts, not the way there",
+         {{0, Phase::DOWN}, {2, Phase::DRAG, 0.5f, 0}, {2, Phase::UP, 0.05f, 0}},
+         "single"},
+        {"a swipe as the second tap ends the double tap before it is seen",
+         Then(Tap(), Swipe(0, 0.4f)),
+         "double up"},
+    };
+    for (const GestureCase& c : cases) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Recognise(c.script), c.recognised) << c.name;
+    }
+}
+
+struct SteerCase {
+    const char* name;
+    std::vector<Touch> script;  // after the first press
+    float xDir, yDir;
+};
+
+TEST_F(HeelInput, DragsSteerByTheFingersMotionSinceTheLastDragEvent) {
+    const std::vector<SteerCase> cases = {
+        {"a tenth of the width to the right", {{1, Phase::DRAG, 0.1f, 0}}, 0.5f, 0},
+        {"three tenths is full steering", {{1, Phase::DRAG, 0.3f, 0}}, 1, 0},
+        {"to the left", {{1, Phase::DRAG, -0.05f, 0}}, -0.25f, 0},
+        {"upwards", {{1, Phase::DRAG, 0, 0.1f}}, 0, 0.5f},
+        {"far down", {{1, Phase::DRAG, 0, -0.9f}}, 0, -1},
+        {"the second drag counts from the first", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::DRAG, 0.2f, 0}}, 0.5f, 0},
+        {"back again", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::DRAG, 0.05f, 0}}, -0.25f, 0},
+        {"a drag event without motion stops steering", {{1, Phase::DRAG, 0.1f, 0}, {20, Phase::DRAG, 0.1f, 0}}, 0, 0},
+        {"a finger held still keeps the last direction", {{1, Phase::DRAG, 0.1f, 0}, {20, Phase::HOLD}}, 0.5f, 0},
+        {"releasing stops steering", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}}, 0, 0},
+        {"a new press stops steering", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}, {1, Phase::DOWN, 0.2f, 0}}, 0, 0},
+    };
+    for (const SteerCase& c : cases) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<Touch> script = {{0, Phase::DOWN}};
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        Play(script);
+        EXPECT_FLOAT_EQ(character->xDir, c.xDir) << c.name;
+        EXPECT_FLOAT_EQ(character->yDir, c.yDir) << c.name;
+    }
+}
+
+TEST_F(HeelInput, TheFirstTouchStartsTheRun) {
+    EXPECT_FALSE(level->hasStarted);
+    EXPECT_EQ(character->state, Character::State::IDLE);
+    Seconds(0.5f);
+    EXPECT_NEAR(character->GetTransform().GetPosition().z, 0, 1e-3) << "she waits for the player";
+    Play(Tap());
+    EXPECT_TRUE(level->hasStarted);
+    EXPECT_EQ(character->state, Character::State::WALK);
+    Seconds(0.5f);
+    EXPECT_GT(character->GetTransform().GetPosition().z, 0);
+    character->SetState(Character::State::STAND);
+    Play(Tap());
+    EXPECT_EQ(character->state, Character::State::STAND) << "later touches do not start her again";
+}
+
+struct KneelCase {
+    const char* name;
+    bool inKneelZone;
+    Character::State before;  // JUMP: launched into the air
+    float swipe;  // vertical, in screen widths
+    Character::State after;
+};
+
+TEST_F(HeelInput, SwipesReachTheRunnerInAKneelZone) {
+    const KneelCase cases[] = {
+        {"down in a kneel zone kneels", true, Character::State::WALK, -0.4f, Character::State::KNEEL},
+        {"down outside a kneel zone does nothing", false, Character::State::WALK, -0.4f, Character::State::WALK},
+        {"down while kneeling does nothing", true, Character::State::KNEEL, -0.4f, Character::State::KNEEL},
+        {"down in the air does nothing", true, Character::State::JUMP, -0.4f, Character::State::JUMP},
+        {"up while kneeling stands up", true, Character::State::KNEEL, 0.4f, Character::State::WALK},
+        {"up leaves the zone's kneel too", false, Character::State::KNEEL, 0.4f, Character::State::WALK},
+        {"up while walking does nothing", true, Character::State::WALK, 0.4f, Character::State::WALK},
+        {"a short move down is no swipe", true, Character::State::WALK, -0.1f, Character::State::WALK},
+    };
+    for (const KneelCase& c : cases) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        Play(Tap());  // the run is on
+        if (c.before == Character::State::JUMP) character->BeginJump(Character::JumpType::NORMAL, 5, 6);
+        else character->SetState(c.before);
+        character->TriggerEnterKneelZone(c.inKneelZone);
+        Play(Swipe(0, c.swipe));
+        EXPECT_EQ(character->state, c.after) << c.name;
+    }
+}
+
+} // namespace
