@@ -1,6 +1,7 @@
 // The runner's state machine on a real level: what entering and leaving each state does, which moves a
 // state lets through, and what one physics step does in each state.
 #include "engine/anim/Animator.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/scene/Colliders.h"
 #include "engine/physics/scene/Physics.h"
@@ -25,16 +26,19 @@ using JumpType = Character::JumpType;
 using Engine::Vector3;
 
 const char* Name(State s) {
-    static const char* names[] = {"IDLE",  "WALK",        "SPLIT", "BEAM_WALK", "JUMP",   "STOMP",
-                                  "DEAD",  "KNEEL",       "STAND", "BRIDGE_WALK", "SKATE", "TWERK",
-                                  "SWING", "FLYING",      "WALLWALK", "HORIZONTAL_POLE_SWING", "END"};
+    static const char* names[] = {
+        "IDLE",  "WALK",        "SPLIT", "BEAM_WALK", "JUMP",  "STOMP",  "DEAD",     "KNEEL",
+        "STAND", "BRIDGE_WALK", "SKATE", "TWERK",     "SWING", "FLYING", "WALLWALK", "HORIZONTAL_POLE_SWING",
+        "END"};
     return names[int(s)];
 }
 
-constexpr State ALL_STATES[] = {State::IDLE,  State::WALK,        State::SPLIT, State::BEAM_WALK, State::JUMP,
-                                State::STOMP, State::DEAD,        State::KNEEL, State::STAND,     State::BRIDGE_WALK,
-                                State::SKATE, State::TWERK,       State::SWING, State::FLYING,    State::WALLWALK,
-                                State::HORIZONTAL_POLE_SWING, State::END};
+constexpr State ALL_STATES[] = {
+    State::IDLE,  State::WALK,        State::SPLIT,    State::BEAM_WALK,
+    State::JUMP,  State::STOMP,       State::DEAD,     State::KNEEL,
+    State::STAND, State::BRIDGE_WALK, State::SKATE,    State::TWERK,
+    State::SWING, State::FLYING,      State::WALLWALK, State::HORIZONTAL_POLE_SWING,
+    State::END};
 
 // An observable left as it was (KEEP), or switched off or on.
 enum class Tri : int32_t { KEEP = 0, OFF = 1, ON = 2 };
@@ -66,7 +70,10 @@ protected:
     Engine::SceneObject& Beam() { return *character->beamWalkCollider.Get(); }
     Engine::SceneObject& SkateHolder() { return *character->skateRoot.Get(); }
     Heel::GameCamera& Camera() { return *level->gameCamera.Get(); }
-    bool FreezesRoll() { return (Body().GetConstraints() & Engine::ConstraintMask(Engine::BodyConstraint::FREEZE_ROTATION_Z)) != 0; }
+    bool FreezesRoll() {
+        return (Body().GetConstraints() &
+                Engine::ConstraintMask(Engine::BodyConstraint::FREEZE_ROTATION_Z)) != 0;
+    }
 
     // Every observable set to a value the transition can be seen to change (or keep).
     void SetSentinels(bool b) {
@@ -77,7 +84,8 @@ protected:
         Stand().SetActive(b);
         Beam().SetActive(b);
         SkateHolder().SetActive(b);
-        Engine::ConstraintMask c = Body().GetConstraints() & ~Engine::ConstraintMask(Engine::BodyConstraint::FREEZE_ROTATION_Z);
+        Engine::ConstraintMask c =
+            Body().GetConstraints() & ~Engine::ConstraintMask(Engine::BodyConstraint::FREEZE_ROTATION_Z);
         Body().SetConstraints(b ? c | Engine::BodyConstraint::FREEZE_ROTATION_Z : c);
         Body().SetKinematic(b);
         Body().SetDetectCollisions(b);
@@ -92,7 +100,8 @@ protected:
     }
 
     void ExpectEffects(const Effects& e, bool b, const std::string& where) {
-        EXPECT_EQ(Anim().GetInteger("MoveType"), e.moveType == KEEP_MOVE ? SENTINEL_MOVE : e.moveType) << where;
+        EXPECT_EQ(Anim().GetInteger("MoveType"), e.moveType == KEEP_MOVE ? SENTINEL_MOVE : e.moveType)
+            << where;
         ExpectTri(e.jumping, b, Anim().GetBool("IsJumping"), "IsJumping", where);
         ExpectTri(e.swinging, b, Anim().GetBool("IsSwinging"), "IsSwinging", where);
         EXPECT_FLOAT_EQ(Anim().GetSpeed(), e.animSpeed == KEEP_SPEED ? SENTINEL_SPEED : e.animSpeed) << where;
@@ -119,7 +128,8 @@ protected:
                 SetSentinels(b);
                 character->state = c.from;
                 character->SetState(c.to);
-                std::string where = std::string(Name(c.from)) + " -> " + Name(c.to) + (b ? " (all on)" : " (all off)");
+                std::string where =
+                    std::string(Name(c.from)) + " -> " + Name(c.to) + (b ? " (all on)" : " (all off)");
                 EXPECT_EQ(character->state, c.to) << where;
                 ExpectEffects(c.effects, b, where);
             }
@@ -142,19 +152,26 @@ TEST_F(CharacterStates, EntryActionsOfEveryState) {
              e.moveType = 1, e.stand = Tri::ON, e.follow = Follow::ROOT, e.resetsRotation = true;
          })},
         {State::END, State::STAND, E([](Effects& e) { e.stand = Tri::ON, e.follow = Follow::ROOT; })},
-        {State::END, State::SPLIT, E([](Effects& e) { e.moveType = 2, e.freezeRollZ = Tri::OFF, e.follow = Follow::BODY; })},
-        {State::END, State::BEAM_WALK, E([](Effects& e) { e.moveType = 3, e.beam = Tri::ON, e.follow = Follow::ROOT; })},
-        {State::END, State::JUMP, E([](Effects& e) { e.jumping = e.swinging = Tri::ON, e.follow = Follow::ROOT; })},
-        {State::END, State::STOMP, E([](Effects& e) { e.moveType = 8, e.animSpeed = 1.5f, e.follow = Follow::ROOT; })},
-        {State::END, State::DEAD, E([](Effects& e) {
-             e.kinematic = Tri::ON, e.collisions = Tri::OFF, e.follow = Follow::BODY;
-         })},
-        {State::END, State::KNEEL, E([](Effects& e) { e.moveType = 6, e.follow = Follow::BODY; })},  // CRAWL, not KNEEL
-        {State::END, State::BRIDGE_WALK, E([](Effects& e) { e.moveType = 1, e.beam = Tri::ON, e.follow = Follow::ROOT; })},
-        {State::END, State::SKATE, E([](Effects& e) { e.moveType = 5, e.skateHolder = Tri::ON, e.follow = Follow::ROOT; })},
+        {State::END, State::SPLIT,
+         E([](Effects& e) { e.moveType = 2, e.freezeRollZ = Tri::OFF, e.follow = Follow::BODY; })},
+        {State::END, State::BEAM_WALK,
+         E([](Effects& e) { e.moveType = 3, e.beam = Tri::ON, e.follow = Follow::ROOT; })},
+        {State::END, State::JUMP,
+         E([](Effects& e) { e.jumping = e.swinging = Tri::ON, e.follow = Follow::ROOT; })},
+        {State::END, State::STOMP,
+         E([](Effects& e) { e.moveType = 8, e.animSpeed = 1.5f, e.follow = Follow::ROOT; })},
+        {State::END, State::DEAD,
+         E([](Effects& e) { e.kinematic = Tri::ON, e.collisions = Tri::OFF, e.follow = Follow::BODY; })},
+        {State::END, State::KNEEL,
+         E([](Effects& e) { e.moveType = 6, e.follow = Follow::BODY; })}, // CRAWL, not KNEEL
+        {State::END, State::BRIDGE_WALK,
+         E([](Effects& e) { e.moveType = 1, e.beam = Tri::ON, e.follow = Follow::ROOT; })},
+        {State::END, State::SKATE,
+         E([](Effects& e) { e.moveType = 5, e.skateHolder = Tri::ON, e.follow = Follow::ROOT; })},
         {State::END, State::TWERK, E([](Effects& e) { e.moveType = 7, e.follow = Follow::ROOT; })},
         {State::END, State::SWING, E([](Effects& e) { e.swinging = Tri::ON, e.follow = Follow::ROOT; })},
-        {State::END, State::HORIZONTAL_POLE_SWING, E([](Effects& e) { e.swinging = Tri::ON, e.follow = Follow::ROOT; })},
+        {State::END, State::HORIZONTAL_POLE_SWING,
+         E([](Effects& e) { e.swinging = Tri::ON, e.follow = Follow::ROOT; })},
         {State::END, State::FLYING, E([](Effects& e) { e.moveType = 10, e.follow = Follow::BODY; })},
         {State::END, State::WALLWALK, Effects{}},
         {State::WALLWALK, State::END, Effects{}},
@@ -169,9 +186,10 @@ TEST_F(CharacterStates, ExitActionsOfEveryState) {
         {State::WALK, State::END, E([](Effects& e) { e.animSpeed = 1, e.stand = Tri::OFF; })},
         {State::SPLIT, State::END, E([](Effects& e) { e.freezeRollZ = Tri::ON; })},
         {State::BEAM_WALK, State::END, E([](Effects& e) { e.beam = Tri::OFF; })},
-        {State::JUMP, State::END, E([](Effects& e) { e.jumping = Tri::OFF; })},  // "IsSwinging" stays
+        {State::JUMP, State::END, E([](Effects& e) { e.jumping = Tri::OFF; })}, // "IsSwinging" stays
         {State::STOMP, State::END, E([](Effects& e) { e.animSpeed = 1; })},
-        {State::KNEEL, State::END, E([](Effects& e) { e.moveType = 1, e.stand = Tri::ON, e.resetsRotation = true; })},
+        {State::KNEEL, State::END,
+         E([](Effects& e) { e.moveType = 1, e.stand = Tri::ON, e.resetsRotation = true; })},
         {State::STAND, State::END, Effects{}},
         {State::BRIDGE_WALK, State::END, E([](Effects& e) { e.beam = Tri::OFF; })},
         {State::SKATE, State::END, E([](Effects& e) { e.skateHolder = Tri::OFF; })},
@@ -196,12 +214,12 @@ TEST_F(CharacterStates, EnteringTheCurrentStateAgainDoesNothing) {
 }
 
 TEST_F(CharacterStates, KneelingIntoWalkRunsTheWalkEntryAndRestoresTheHeightLater) {
-    character->body->SetKinematic(true);  // the height is the character's alone here
+    character->body->SetKinematic(true); // the height is the character's alone here
     character->state = State::WALK;
     character->SetPosition({0, 1.0f, 0});
     character->BeginKneel();
     ASSERT_EQ(character->state, State::KNEEL);
-    character->SetPosition({0, 0.6f, 0});  // crawling lowered her
+    character->SetPosition({0, 0.6f, 0}); // crawling lowered her
     Anim().SetSpeed(SENTINEL_SPEED);
     character->EndKneel();
     EXPECT_EQ(character->state, State::WALK);
@@ -245,6 +263,15 @@ TEST_F(CharacterStates, LeavingASkateDropsTheBoard) {
     EXPECT_FALSE(dropped.Get());
 }
 
+TEST_F(CharacterStates, TwerkingHandsTheRunCameraToTheRoot) {
+    Engine::VirtualCamera* run = Camera().runCamera.Get();
+    ASSERT_TRUE(run);
+    run->follow = runtime->CreateObject("SomethingElse");
+    character->state = State::STOMP;
+    character->SetState(State::TWERK);
+    EXPECT_EQ(run->follow.Get(), &character->GetSceneObject());
+}
+
 struct GravityCase {
     JumpType jumpType;
     Vector3 gravity;
@@ -264,7 +291,9 @@ TEST_F(CharacterStates, DyingDuringAWallWalkTurnsGravitySideways) {
         character->SetState(State::DEAD);
         EXPECT_TRUE(Engine::Physics::GetGravity() == c.gravity) << int(c.jumpType);
     }
-    Engine::Physics::SetGravity(base);
+    // The next runner level puts gravity back as it is made.
+    ASSERT_TRUE(runtime->LoadSceneNow("Heel01"));
+    EXPECT_TRUE(Engine::Physics::GetGravity() == base);
 }
 
 // ---- Move guards ----
@@ -284,42 +313,61 @@ class CharacterMoves : public CharacterStates {};
 TEST_F(CharacterMoves, EachMoveStartsOnlyFromTheStatesItAllows) {
     const std::vector<MoveCase> cases = {
         {"BeginJump", [](Character& c) { c.BeginJump(JumpType::NORMAL, 5, 6); }, ANY, State::JUMP},
-        {"BeginJumpSplit", [](Character& c) { c.BeginJumpSplit(JumpType::SPLIT, 5, 6); }, {State::WALK}, State::JUMP},
+        {"BeginJumpSplit",
+         [](Character& c) { c.BeginJumpSplit(JumpType::SPLIT, 5, 6); },
+         {State::WALK},
+         State::JUMP},
         {"BeginSwing", [](Character& c) { c.BeginSwing(JumpType::SWING, 5, 6); }, {State::WALK}, State::JUMP},
-        {"BeginWallWalk", [](Character& c) { c.BeginWallWalk(JumpType::WALLWALK, 5, 6); }, {State::WALK}, State::JUMP},
+        {"BeginWallWalk",
+         [](Character& c) { c.BeginWallWalk(JumpType::WALLWALK, 5, 6); },
+         {State::WALK},
+         State::JUMP},
         {"EndWallWalk", [](Character& c) { c.EndWallWalk(JumpType::NORMAL, 5, 6); }, ANY, State::JUMP},
         {"BeginFly", [](Character& c) { c.BeginFly(5, 6); }, {State::WALK}, State::FLYING},
         {"BeginBeamWalk", [](Character& c) { c.BeginBeamWalk(0); }, ANY, State::BEAM_WALK},
         {"BeginKneel", [](Character& c) { c.BeginKneel(); }, ANY, State::KNEEL},
         {"EndKneel", [](Character& c) { c.EndKneel(); }, {State::KNEEL}, State::WALK},
         {"SwipeUp", [](Character& c) { c.SwipeUp(); }, {State::KNEEL}, State::WALK},
-        {"SwipeDown in a kneel zone", [](Character& c) {
+        {"SwipeDown in a kneel zone",
+         [](Character& c) {
              c.TriggerEnterKneelZone(true);
              c.SwipeDown();
-         }, {State::WALK}, State::KNEEL},
-        {"SwipeDown outside", [](Character& c) {
+         },
+         {State::WALK},
+         State::KNEEL},
+        {"SwipeDown outside",
+         [](Character& c) {
              c.TriggerEnterKneelZone(false);
              c.SwipeDown();
-         }, NONE, State::KNEEL},
+         },
+         NONE, State::KNEEL},
         {"DoubleTap", [](Character& c) { c.DoubleTap(); }, {State::STAND, State::WALK}, State::STOMP},
-        {"EndJumpStartHorizontalSwing", [](Character& c) { c.EndJumpStartHorizontalSwing(); }, {State::JUMP},
+        {"EndJumpStartHorizontalSwing",
+         [](Character& c) { c.EndJumpStartHorizontalSwing(); },
+         {State::JUMP},
          State::HORIZONTAL_POLE_SWING},
         {"EndJumpStartSkate", [](Character& c) { c.EndJumpStartSkate(); }, ANY, State::SKATE},
         {"Stand", [](Character& c) { c.Stand(); }, ANY, State::STAND},
         {"EndStomp", [](Character& c) { c.EndStomp(); }, ANY, State::WALK},
         {"Dead(false)", [](Character& c) { c.Dead(false); }, ANY, State::DEAD},
-        {"Dead(true) after the grace time", [](Character& c) {
+        {"Dead(true) after the grace time",
+         [](Character& c) {
              c.heelCollisionWaitTimer = -0.01f;
              c.Dead(true);
-         }, ANY, State::DEAD},
-        {"Dead(true) in the grace time", [](Character& c) {
+         },
+         ANY, State::DEAD},
+        {"Dead(true) in the grace time",
+         [](Character& c) {
              c.heelCollisionWaitTimer = 0.1f;
              c.Dead(true);
-         }, NONE, State::DEAD},
-        {"Dead(false) in the grace time", [](Character& c) {
+         },
+         NONE, State::DEAD},
+        {"Dead(false) in the grace time",
+         [](Character& c) {
              c.heelCollisionWaitTimer = 0.1f;
              c.Dead(false);
-         }, ANY, State::DEAD},
+         },
+         ANY, State::DEAD},
     };
     for (const MoveCase& m : cases)
         for (State from : ALL_STATES) {
@@ -329,7 +377,8 @@ TEST_F(CharacterMoves, EachMoveStartsOnlyFromTheStatesItAllows) {
             character->state = from;
             character->heelCollisionWaitTimer = 0;
             m.call(*character);
-            EXPECT_EQ(character->state, expected) << m.name << " from " << Name(from) << " gave " << Name(character->state);
+            EXPECT_EQ(character->state, expected)
+                << m.name << " from " << Name(from) << " gave " << Name(character->state);
         }
 }
 
@@ -358,7 +407,7 @@ struct StepCase {
     const char* name;
     State state;
     std::function<void(Character&)> setup;
-    float dz, dx;  // expected change of the integrated position in one 0.02 s step, from (0, y, 0)
+    float dz, dx; // expected change of the integrated position in one 0.02 s step, from (0, y, 0)
 };
 
 class CharacterStep : public CharacterStates {
@@ -395,10 +444,12 @@ TEST_F(CharacterStep, ForwardAndSidewaysMotionPerState) {
         {"walk left", State::WALK, steer(-1), 0.2f, -0.1f},
         {"split", State::SPLIT, steer(1), 0.2f, 0.025f},
         {"kneel", State::KNEEL, steer(1), 0.2f, 0.05f},
-        {"beam: towards its line, steering only balances", State::BEAM_WALK, [](Character& c) {
+        {"beam: towards its line, steering only balances", State::BEAM_WALK,
+         [](Character& c) {
              c.beamWalkX = 1;
              c.xDir = -1;
-         }, 0.08f, 0.1f},
+         },
+         0.08f, 0.1f},
         {"beam: reaches its line", State::BEAM_WALK, [](Character& c) { c.beamWalkX = 0.04f; }, 0.08f, 0.04f},
         {"skate", State::SKATE, [](Character& c) { c.beamWalkX = -1; }, 0.16f, -0.1f},
         {"normal jump", State::JUMP, jump(JumpType::NORMAL), 0.14f, 0.1f},
@@ -406,24 +457,30 @@ TEST_F(CharacterStep, ForwardAndSidewaysMotionPerState) {
         {"split jump", State::JUMP, jump(JumpType::SPLIT), 0.14f, 0.1f},
         {"bar jump", State::JUMP, jump(JumpType::HORIZONTAL_POLE_SWING), 0.14f, 0.1f},
         {"wall-walk jump: no steering", State::JUMP, jump(JumpType::WALLWALK), 0.14f, 0},
-        {"pole jump: towards the pole", State::JUMP, [](Character& c) {
+        {"pole jump: towards the pole", State::JUMP,
+         [](Character& c) {
              c.jumpType = JumpType::SWING;
              c.poleX = -2;
              c.xDir = 1;
-         }, 0.14f, -0.1f},
-        {"skate jump: towards the rail", State::JUMP, [](Character& c) {
+         },
+         0.14f, -0.1f},
+        {"skate jump: towards the rail", State::JUMP,
+         [](Character& c) {
              c.jumpType = JumpType::NORMAL;
              c.skateRoot->SetActive(true);
              c.beamWalkX = -1;
              c.xDir = 1;
-         }, 0.14f, -0.1f},
+         },
+         0.14f, -0.1f},
         {"bar swing", State::HORIZONTAL_POLE_SWING, steer(1), 0.14f, 0.1f},
         {"flying", State::FLYING, steer(-1), 0.18f, -0.1f},
         {"bridge without a bridge", State::BRIDGE_WALK, steer(1), 0, 0},
-        {"twerk: towards the stomp point", State::TWERK, [](Character& c) {
+        {"twerk: towards the stomp point", State::TWERK,
+         [](Character& c) {
              c.stompZ = 10;
              c.xDir = 1;
-         }, 0.06f, 0},
+         },
+         0.06f, 0},
         {"twerk: stops at the stomp point", State::TWERK, [](Character& c) { c.stompZ = 0.01f; }, 0.01f, 0},
         {"swing without a pole", State::SWING, steer(1), 0, 0},
         {"idle", State::IDLE, steer(1), 0, 0},
@@ -447,8 +504,8 @@ TEST_F(CharacterStep, ForwardAndSidewaysMotionPerState) {
 }
 
 TEST_F(CharacterStep, TheGraceTimerRunsDownEveryStepExceptWhenDead) {
-    const std::pair<State, float> cases[] = {{State::WALK, 0.28f}, {State::IDLE, 0.28f}, {State::JUMP, 0.28f},
-                                             {State::DEAD, 0.3f}};
+    const std::pair<State, float> cases[] = {
+        {State::WALK, 0.28f}, {State::IDLE, 0.28f}, {State::JUMP, 0.28f}, {State::DEAD, 0.3f}};
     for (auto [state, left] : cases) {
         character->state = state;
         character->heelCollisionWaitTimer = 0.3f;
@@ -458,8 +515,9 @@ TEST_F(CharacterStep, TheGraceTimerRunsDownEveryStepExceptWhenDead) {
 }
 
 TEST_F(CharacterStep, SidewaysPositionNeverLeavesTheRange) {
-    const State moving[] = {State::WALK, State::SPLIT, State::KNEEL, State::JUMP, State::HORIZONTAL_POLE_SWING,
-                            State::FLYING, State::BEAM_WALK, State::SKATE};
+    const State moving[] = {
+        State::WALK,   State::SPLIT,     State::KNEEL, State::JUMP, State::HORIZONTAL_POLE_SWING,
+        State::FLYING, State::BEAM_WALK, State::SKATE};
     for (State s : moving)
         for (float side : {-1.0f, 1.0f})
             for (float steering : {1.0f, 3.0f, 50.0f}) {
@@ -467,25 +525,28 @@ TEST_F(CharacterStep, SidewaysPositionNeverLeavesTheRange) {
                 character->jumpType = JumpType::NORMAL;
                 character->position.x = side * 2.45f;
                 character->xDir = side * steering;
-                character->beamWalkX = side * 10;  // a line outside the course
-                for (int i = 0; i < 5; ++i) Step();
-                EXPECT_FLOAT_EQ(character->position.x, side * 2.5f) << Name(s) << " steering " << side * steering;
+                character->beamWalkX = side * 10; // a line outside the course
+                for (int i = 0; i < 5; ++i)
+                    Step();
+                EXPECT_FLOAT_EQ(character->position.x, side * 2.5f)
+                    << Name(s) << " steering " << side * steering;
             }
 }
 
 struct BalanceCase {
     State state;
     float rotateSpeed, xDir, windSpeed, maxRoll;
-    int stepsAlive;  // steps taken before the one she falls in
+    int stepsAlive; // steps taken before the one she falls in
 };
 
 TEST_F(CharacterStep, OnABeamOrRailSheFallsOnceTheRollPassesItsLimit) {
     const BalanceCase cases[] = {
-        {State::BEAM_WALK, 100, 1, 0, 5, 2},     // -2 a step: -6 in the third step
-        {State::BEAM_WALK, 100, 1, 0, 6.5f, 3},  // -8 in the fourth
-        {State::SKATE, 100, -1, 0, 5, 2},        // the other side
-        {State::BEAM_WALK, 0, 0, 150, 5, 1},     // wind alone: 3 a step
-        {State::SKATE, 100, 1, 100, 5, 1000},    // steering against the wind holds her up
+        {State::BEAM_WALK, 100, 1, 0, 5, 2},    // -2 a step: -6 in the third step
+        {State::BEAM_WALK, 100, 1, 0, 6, 3},    // exactly at the limit she still stands
+        {State::BEAM_WALK, 100, 1, 0, 6.5f, 3}, // -8 in the fourth
+        {State::SKATE, 100, -1, 0, 5, 2},       // the other side
+        {State::BEAM_WALK, 0, 0, 150, 5, 1},    // wind alone: 3 a step
+        {State::SKATE, 100, 1, 100, 5, 1000},   // steering against the wind holds her up
     };
     for (const BalanceCase& c : cases) {
         character->state = c.state;
@@ -499,10 +560,12 @@ TEST_F(CharacterStep, OnABeamOrRailSheFallsOnceTheRollPassesItsLimit) {
             Step();
             if (character->state == c.state) {
                 ++alive;
-                EXPECT_NEAR(character->BodyNode()->GetLocalEulerAngles().z, Engine::Mathf::Repeat(character->beamRoll, 360), 1e-3);
+                EXPECT_NEAR(character->BodyNode()->GetLocalEulerAngles().z,
+                            Engine::Mathf::Repeat(character->beamRoll, 360), 1e-3);
             }
         }
-        EXPECT_EQ(alive, c.stepsAlive) << Name(c.state) << " rotate " << c.rotateSpeed << " wind " << c.windSpeed;
+        EXPECT_EQ(alive, c.stepsAlive)
+            << Name(c.state) << " rotate " << c.rotateSpeed << " wind " << c.windSpeed;
         if (c.stepsAlive < 1000) {
             EXPECT_EQ(character->state, State::DEAD);
         }
@@ -515,7 +578,9 @@ TEST_F(CharacterStep, TheLaunchSpeedIsHeldForTheLaunchTimeThenGravityTakesOver) 
         float hold;
         int heldSteps;
     };
-    const LaunchCase cases[] = {{State::JUMP, 0.05f, 3}, {State::HORIZONTAL_POLE_SWING, 0.05f, 3}, {State::FLYING, 0.09f, 5},
+    const LaunchCase cases[] = {{State::JUMP, 0.05f, 3},
+                                {State::HORIZONTAL_POLE_SWING, 0.05f, 3},
+                                {State::FLYING, 0.09f, 5},
                                 {State::JUMP, 0, 0}};
     for (const LaunchCase& c : cases) {
         character->state = c.state;
@@ -526,7 +591,7 @@ TEST_F(CharacterStep, TheLaunchSpeedIsHeldForTheLaunchTimeThenGravityTakesOver) 
         character->flyVel = {0, 4, 9};
         float launch = c.state == State::FLYING ? 4 : 6;
         for (int i = 0; i < 8; ++i) {
-            Body().SetVelocity({1, -3, 2});  // what gravity and the last step left
+            Body().SetVelocity({1, -3, 2}); // what gravity and the last step left
             Step();
             Vector3 v = Body().GetVelocity();
             EXPECT_FLOAT_EQ(v.y, i < c.heldSteps ? launch : -3) << Name(c.state) << " step " << i;

@@ -33,7 +33,7 @@ std::shared_ptr<ColorDefination> ThreeColourPack(std::shared_ptr<Engine::Materia
     auto pack = std::make_shared<ColorDefination>();
     Heel::ColorChangeGroup g;
     g.name = "Ground";
-    g.materials = {std::move(material), nullptr};  // a missing material is skipped
+    g.materials = {std::move(material), nullptr}; // a missing material is skipped
     g.defaultColor = Colour(GREY);
     g.variation = {Colour(RED), Colour(GREEN), Colour(BLUE)};
     pack->groups.push_back(g);
@@ -50,7 +50,7 @@ struct OrderCase {
     const char* name;
     std::vector<int> order;
     int startID;
-    std::vector<int> ids;  // raised by four colour changes
+    std::vector<int> ids; // raised by four colour changes
 };
 
 TEST_F(HeelLook, ColourChangesFollowTheColourOrderAndWrap) {
@@ -66,17 +66,18 @@ TEST_F(HeelLook, ColourChangesFollowTheColourOrderAndWrap) {
         level->colorID = c.startID;
         std::vector<int> ids;
         int listener = level->ColorChangedEvent.Add([&ids](int id) { ids.push_back(id); });
-        for (int i = 0; i < 4; ++i) level->TriggerColorChange();
+        for (int i = 0; i < 4; ++i)
+            level->TriggerColorChange();
         level->ColorChangedEvent.Remove(listener);
         EXPECT_EQ(ids, c.ids) << c.name;
     }
 }
 
 TEST_F(HeelLook, ThePacksShowTheVariationOfTheOrderAndClampPastTheLast) {
-    level->colorChangePacks = {ThreeColourPack(material), nullptr};  // an unset pack is skipped
+    level->colorChangePacks = {ThreeColourPack(material), nullptr}; // an unset pack is skipped
     level->colorOrder = {2, 0, 7, 1};
     level->colorOrderID = 0;
-    const Color expected[] = {BLUE, RED, BLUE, GREEN, BLUE};  // 7 is past the last variation: blue
+    const Color expected[] = {BLUE, RED, BLUE, GREEN, BLUE}; // 7 is past the last variation: blue
     for (const Color& e : expected) {
         level->TriggerColorChange();
         EXPECT_TRUE(MaterialColour() == e) << level->colorID;
@@ -87,14 +88,15 @@ TEST_F(HeelLook, ThePacksShowTheVariationOfTheOrderAndClampPastTheLast) {
 
 TEST_F(HeelLook, EmptyPacksOrdersAndGroupsChangeNothingAndDoNotFail) {
     auto emptyGroup = std::make_shared<ColorDefination>();
-    emptyGroup->groups.emplace_back();  // no materials, no variations
+    emptyGroup->groups.emplace_back(); // no materials, no variations
     const std::vector<std::vector<std::shared_ptr<ColorDefination>>> packLists = {
         {}, {nullptr}, {std::make_shared<ColorDefination>()}, {emptyGroup}};
     for (const auto& packs : packLists)
         for (const std::vector<int>& order : {std::vector<int>{}, std::vector<int>{0, 1}}) {
             level->colorChangePacks = packs;
             level->colorOrder = order;
-            for (int i = 0; i < 3; ++i) level->TriggerColorChange();
+            for (int i = 0; i < 3; ++i)
+                level->TriggerColorChange();
             for (const auto& p : packs)
                 if (p) p->ResetColors();
         }
@@ -123,7 +125,8 @@ protected:
     CircleHandlers* Rings() { return runtime->FindObjectOfType<CircleHandlers>(); }
     std::vector<float> RingZ(CircleHandlers& rings) {
         std::vector<float> z;
-        for (auto& r : rings.circlesQueue) z.push_back(r->GetTransform().GetPosition().z);
+        for (auto& r : rings.circlesQueue)
+            z.push_back(r->GetTransform().GetPosition().z);
         return z;
     }
     // A recycler made the way a scene makes one: fields first, then it wakes.
@@ -145,8 +148,8 @@ protected:
 
 struct PassCase {
     const char* name;
-    float z;      // where she is
-    int updates;  // level updates there
+    float z;     // where she is
+    int updates; // level updates there
     std::vector<float> rings;
 };
 
@@ -167,7 +170,8 @@ TEST_F(HeelRings, RingsSheHasPassedMoveToTheBackOneAFrame) {
         ASSERT_TRUE(rings);
         ASSERT_EQ(RingZ(*rings), (std::vector<float>{30, 60, 90, 120, 150, 180, 210, 240}));
         character->SetPosition({0, 0, c.z});
-        for (int i = 0; i < c.updates; ++i) rings->UpdateLevel(1.0f / 60);
+        for (int i = 0; i < c.updates; ++i)
+            rings->UpdateLevel(1.0f / 60);
         EXPECT_EQ(RingZ(*rings), c.rings) << c.name;
     }
 }
@@ -181,7 +185,8 @@ TEST_F(HeelRings, TheRingsComeFromTheTemplatesInTurn) {
     ASSERT_EQ(rings->circlesQueue.size(), 5u);
     EXPECT_EQ(RingZ(*rings), (std::vector<float>{10, 20, 30, 40, 50}));
     const char* names[] = {"Ring01", "Ring02", "Ring01", "Ring02", "Ring01"};
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rings->circlesQueue[i]->GetName(), names[i]) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(rings->circlesQueue[i]->GetName(), names[i]) << i;
     character->SetPosition({0, 0, 10});
     rings->UpdateLevel(1.0f / 60);
     EXPECT_EQ(RingZ(*rings), (std::vector<float>{20, 30, 40, 50, 60}));
@@ -195,7 +200,8 @@ TEST_F(HeelRings, EmptyRingListsDoNotFail) {
     Heel::EnvironmentInfo noRings;
     noRings.templates = {Ring("Heel/Templates/Rings/Ring01")};
     noRings.totalCircles = 0;
-    const std::vector<std::vector<Heel::EnvironmentInfo>> cases = {{}, {noTemplates}, {onlyMissing}, {noRings}};
+    const std::vector<std::vector<Heel::EnvironmentInfo>> cases = {
+        {}, {noTemplates}, {onlyMissing}, {noRings}};
     for (const auto& sets : cases) {
         CircleHandlers* rings = MakeRings(sets);
         EXPECT_TRUE(rings->circlesQueue.empty());
@@ -212,7 +218,8 @@ TEST_F(HeelRings, ARingDestroyedOnTheWayLeavesTheLine) {
     runtime->Destroy(rings->circlesQueue.front().Get());
     Frames(1);
     character->SetPosition({0, 0, 65});
-    for (int i = 0; i < 3; ++i) rings->UpdateLevel(1.0f / 60);
+    for (int i = 0; i < 3; ++i)
+        rings->UpdateLevel(1.0f / 60);
     EXPECT_EQ(RingZ(*rings), (std::vector<float>{90, 120, 150, 180, 210, 240, 300}));
 }
 
@@ -239,8 +246,9 @@ TEST_F(HeelRings, TheGroundScrollsWithTheGameSpeedAndWraps) {
     auto* ground = o->AddComponent<Heel::GroundScroller>();
     ground->meshRenderer = renderer;
     level->AddItem(ground);
-    level->GAME_SPEED = 30;  // 1.5 a second
-    const std::pair<float, float> steps[] = {{0.5f, 0.75f}, {0.5f, 0.5f}, {0.2f, 0.8f}, {-0.1f, 0.65f}, {-1.0f, 0.15f}};
+    level->GAME_SPEED = 30; // 1.5 a second
+    const std::pair<float, float> steps[] = {
+        {0.5f, 0.75f}, {0.5f, 0.5f}, {0.2f, 0.8f}, {-0.1f, 0.65f}, {-1.0f, 0.15f}};
     for (auto [delta, ticker] : steps) {
         ground->Forward(delta);
         EXPECT_NEAR(ground->ticker, ticker, 1e-5) << delta;

@@ -15,26 +15,27 @@
 
 namespace {
 
+using Engine::Vector3;
 using Heel::Character;
 using Heel::HeelPickup;
 using Heel::HeelSegment;
-using Engine::Vector3;
 
-constexpr float SEGMENT = 0.25f;  // the content's segment height
+constexpr float SEGMENT = 0.25f; // the content's segment height
 
 class HeelAddCut : public HeelTest::RunnerFixture {
 protected:
     void SetUp() override {
         RunnerFixture::SetUp();
         if (HasFatalFailure()) return;
-        Run();  // she stays IDLE without a touch, but the physics steps (and the grace timer) run
+        Run(); // she stays IDLE without a touch, but the physics steps (and the grace timer) run
     }
 
     // A pickup of the content, registered with the level off the course.
     HeelPickup* MakePickup() {
         auto tmpl = runtime->GetResources().LoadTemplate("Heel/Templates/HeelPickup");
         EXPECT_TRUE(tmpl);
-        Engine::SceneObject* o = runtime->Instantiate(*tmpl, {0, 0, -50}, Engine::Quaternion::Identity(), nullptr);
+        Engine::SceneObject* o =
+            runtime->Instantiate(*tmpl, {0, 0, -50}, Engine::Quaternion::Identity(), nullptr);
         auto* p = o->GetComponent<HeelPickup>();
         level->AddItem(p);
         return p;
@@ -58,7 +59,7 @@ protected:
         }
         ASSERT_EQ(Column(0).GetTotalSegment(), n);
         ASSERT_FLOAT_EQ(character->heelHeight, n * SEGMENT);
-        Seconds(0.5f);  // past any grace time, the body risen
+        Seconds(0.5f); // past any grace time, the body risen
     }
     int DroppedPieces() {
         int n = 0;
@@ -76,10 +77,8 @@ struct PickupCase {
 
 TEST_F(HeelAddCut, PickupsCloseTogetherAllCountAndEachRaisesHerAtOnce) {
     const PickupCase cases[] = {
-        {"in the same frame", 0, 2},
-        {"one frame apart, the first still on its way", 1, 2},
-        {"two frames apart", 2, 2},
-        {"after the first is attached", 5, 2},
+        {"in the same frame", 0, 2},         {"one frame apart, the first still on its way", 1, 2},
+        {"two frames apart", 2, 2},          {"after the first is attached", 5, 2},
         {"one pickup entered twice", -1, 1},
     };
     for (const PickupCase& c : cases) {
@@ -97,7 +96,8 @@ TEST_F(HeelAddCut, PickupsCloseTogetherAllCountAndEachRaisesHerAtOnce) {
         for (int col = 0; col < 2; ++col) {
             ASSERT_EQ(Column(col).GetTotalSegment(), c.attachedPairs) << c.name;
             for (int k = 0; k < c.attachedPairs; ++k)
-                EXPECT_FLOAT_EQ(Column(col).segments[size_t(k)]->GetTransform().GetLocalPosition().y, -(k + 1) * SEGMENT)
+                EXPECT_FLOAT_EQ(Column(col).segments[size_t(k)]->GetTransform().GetLocalPosition().y,
+                                -(k + 1) * SEGMENT)
                     << c.name << " column " << col << " segment " << k;
         }
         EXPECT_FLOAT_EQ(character->heelHeight, c.attachedPairs * SEGMENT) << c.name;
@@ -107,14 +107,14 @@ TEST_F(HeelAddCut, PickupsCloseTogetherAllCountAndEachRaisesHerAtOnce) {
 }
 
 struct Hit {
-    int waitFrames;  // before this hit
+    int waitFrames; // before this hit
     int index;
 };
 
 struct GraceCase {
     const char* name;
     std::vector<Hit> hits;
-    int left;  // segments left of four
+    int left; // segments left of four
 };
 
 TEST_F(HeelAddCut, TheGraceTimeAfterACutLetsObstaclesInARowCutOnce) {
@@ -142,7 +142,7 @@ TEST_F(HeelAddCut, TheGraceTimeAfterACutLetsObstaclesInARowCutOnce) {
 
 struct ObstacleCase {
     const char* name;
-    std::vector<std::pair<int, int>> touching;  // (column, index) of the segments entering in one step
+    std::vector<std::pair<int, int>> touching; // (column, index) of the segments entering in one step
     int left, pieces;
 };
 
@@ -159,11 +159,14 @@ TEST_F(HeelAddCut, SegmentsEnteringOneObstacleInOneStepAreCutOnceFromTheTopMost)
         Grow(4);
         auto tmpl = runtime->GetResources().LoadTemplate("Heel/Templates/Obstacle");
         ASSERT_TRUE(tmpl);
-        auto* obstacle = level->SpawnItem<Heel::Obstacle>(tmpl.get(), {0, 0, -80}, Engine::Quaternion::Identity(), nullptr);
+        auto* obstacle = level->SpawnItem<Heel::Obstacle>(tmpl.get(), {0, 0, -80},
+                                                          Engine::Quaternion::Identity(), nullptr);
         ASSERT_TRUE(obstacle);
         std::vector<Engine::Collider*> colliders;
-        for (auto [col, index] : c.touching) colliders.push_back(&SegmentCollider(col, index));
-        for (Engine::Collider* collider : colliders) obstacle->OnTriggerEnter(*collider);
+        for (auto [col, index] : c.touching)
+            colliders.push_back(&SegmentCollider(col, index));
+        for (Engine::Collider* collider : colliders)
+            obstacle->OnTriggerEnter(*collider);
         Frames(1);
         EXPECT_EQ(Column(0).GetTotalSegment(), c.left) << c.name;
         EXPECT_EQ(Column(1).GetTotalSegment(), c.left) << c.name;
@@ -175,7 +178,8 @@ TEST_F(HeelAddCut, SegmentsEnteringOneObstacleInOneStepAreCutOnceFromTheTopMost)
 TEST_F(HeelAddCut, AnObstacleKillsOnlyThroughHerLethalCollider) {
     auto tmpl = runtime->GetResources().LoadTemplate("Heel/Templates/Obstacle");
     ASSERT_TRUE(tmpl);
-    auto* obstacle = level->SpawnItem<Heel::Obstacle>(tmpl.get(), {0, 0, -80}, Engine::Quaternion::Identity(), nullptr);
+    auto* obstacle =
+        level->SpawnItem<Heel::Obstacle>(tmpl.get(), {0, 0, -80}, Engine::Quaternion::Identity(), nullptr);
     ASSERT_TRUE(obstacle);
     character->SetState(Character::State::WALK);
     obstacle->OnTriggerEnter(Stand());
@@ -192,8 +196,8 @@ struct CutCase {
 
 TEST_F(HeelAddCut, ACutDropsTheRemovedPiecesAtHerFeetAndSheFallsByTheLostHeight) {
     const CutCase cases[] = {
-        {5, 2, false, 2, 3}, {5, 0, false, 0, 5}, {5, 4, false, 4, 1}, {5, 2, true, 2, 0},
-        {3, -1, false, 3, 0},  // outside the column: nothing happens
+        {5, 2, false, 2, 3},  {5, 0, false, 0, 5}, {5, 4, false, 4, 1}, {5, 2, true, 2, 0},
+        {3, -1, false, 3, 0}, // outside the column: nothing happens
         {3, 3, false, 3, 0},  {3, 7, false, 3, 0}, {0, 0, false, 0, 0}, {0, -1, true, 0, 0},
     };
     for (const CutCase& c : cases) {
@@ -209,8 +213,10 @@ TEST_F(HeelAddCut, ACutDropsTheRemovedPiecesAtHerFeetAndSheFallsByTheLostHeight)
         EXPECT_EQ(Column(0).GetTotalSegment(), c.left) << where;
         EXPECT_EQ(Column(1).GetTotalSegment(), c.left) << where;
         EXPECT_FLOAT_EQ(character->heelHeight, c.left * SEGMENT) << where;
-        EXPECT_NEAR(character->BodyNode()->GetPosition().y, bodyY, 1e-4) << where << ": the body keeps its height";
-        EXPECT_NEAR(character->GetTransform().GetPosition().y, rootY + (c.segments - c.left) * SEGMENT, 1e-4) << where;
+        EXPECT_NEAR(character->BodyNode()->GetPosition().y, bodyY, 1e-4)
+            << where << ": the body keeps its height";
+        EXPECT_NEAR(character->GetTransform().GetPosition().y, rootY + (c.segments - c.left) * SEGMENT, 1e-4)
+            << where;
         EXPECT_EQ(DroppedPieces(), c.pieces) << where;
         // Stacked a segment apart from her feet up, lying still: no collider to take them up again.
         std::vector<float> heights;
@@ -227,7 +233,8 @@ TEST_F(HeelAddCut, ACutDropsTheRemovedPiecesAtHerFeetAndSheFallsByTheLostHeight)
             piece->OnTriggerEnter(Stand());
         }
         std::sort(heights.begin(), heights.end());
-        for (size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], float(i) * SEGMENT, 1e-4) << where;
+        for (size_t i = 0; i < heights.size(); ++i)
+            EXPECT_NEAR(heights[i], float(i) * SEGMENT, 1e-4) << where;
         Seconds(0.1f);
         EXPECT_EQ(Column(0).GetTotalSegment(), c.left) << where << ": a dropped piece is not picked up";
     }
@@ -236,7 +243,7 @@ TEST_F(HeelAddCut, ACutDropsTheRemovedPiecesAtHerFeetAndSheFallsByTheLostHeight)
 struct StompCase {
     const char* name;
     int segments;
-    float grace;  // left at the start of the stomp
+    float grace; // left at the start of the stomp
     int left;
 };
 

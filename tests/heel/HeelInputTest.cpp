@@ -11,10 +11,10 @@
 
 namespace {
 
-using Heel::Character;
 using Engine::Vector2;
+using Heel::Character;
 
-enum class Phase : int32_t { DOWN = 0, DRAG = 1, UP = 2, HOLD = 3 };  // HOLD: only the wait
+enum class Phase : int32_t { DOWN = 0, DRAG = 1, UP = 2, HOLD = 3 }; // HOLD: only the wait
 
 // One pointer event `wait` frames after the previous one, at an offset from the screen centre given in
 // shares of the screen width.
@@ -27,7 +27,7 @@ struct Touch {
 struct GestureCase {
     const char* name;
     std::vector<Touch> script;
-    const char* recognised;  // the events raised, in order
+    const char* recognised; // the events raised, in order
 };
 
 class HeelInput : public HeelTest::RunnerFixture {
@@ -45,9 +45,12 @@ protected:
         for (const Touch& t : script) {
             Frames(t.wait);
             Vector2 at = centre + Vector2{t.dx * w, t.dy * w};
-            if (t.phase == Phase::DOWN) Press(at);
-            else if (t.phase == Phase::DRAG) Drag(at);
-            else if (t.phase == Phase::UP) Release(at);
+            if (t.phase == Phase::DOWN)
+                Press(at);
+            else if (t.phase == Phase::DRAG)
+                Drag(at);
+            else if (t.phase == Phase::UP)
+                Release(at);
         }
         Frames(1);
     }
@@ -65,12 +68,14 @@ protected:
         level->swipeDetector->OnSwipeLeft.Add(note("left"));
         level->swipeDetector->OnSwipeRight.Add(note("right"));
         Play(script);
-        Seconds(0.5f);  // any pending single tap is due
+        Seconds(0.5f); // any pending single tap is due
         return got;
     }
 };
 
-std::vector<Touch> Tap(int wait = 0) { return {{wait, Phase::DOWN}, {2, Phase::UP}}; }
+std::vector<Touch> Tap(int wait = 0) {
+    return {{wait, Phase::DOWN}, {2, Phase::UP}};
+}
 
 std::vector<Touch> Then(std::vector<Touch> a, const std::vector<Touch>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -78,7 +83,9 @@ std::vector<Touch> Then(std::vector<Touch> a, const std::vector<Touch>& b) {
 }
 
 std::vector<Touch> Swipe(float dx, float dy, int frames = 6) {
-    return {{0, Phase::DOWN}, {frames / 2, Phase::DRAG, dx / 2, dy / 2}, {frames - frames / 2, Phase::UP, dx, dy}};
+    return {{0, Phase::DOWN},
+            {frames / 2, Phase::DRAG, dx / 2, dy / 2},
+            {frames - frames / 2, Phase::UP, dx, dy}};
 }
 
 TEST_F(HeelInput, PointerScriptsAreRecognisedAsTapsDoubleTapsAndSwipes) {
@@ -103,8 +110,7 @@ TEST_F(HeelInput, PointerScriptsAreRecognisedAsTapsDoubleTapsAndSwipes) {
         {"only the release counts, not the way there",
          {{0, Phase::DOWN}, {2, Phase::DRAG, 0.5f, 0}, {2, Phase::UP, 0.05f, 0}},
          "single"},
-        {"a swipe as the second tap ends the double tap before it is seen",
-         Then(Tap(), Swipe(0, 0.4f)),
+        {"a swipe as the second tap ends the double tap before it is seen", Then(Tap(), Swipe(0, 0.4f)),
          "double up"},
     };
     for (const GestureCase& c : cases) {
@@ -116,7 +122,7 @@ TEST_F(HeelInput, PointerScriptsAreRecognisedAsTapsDoubleTapsAndSwipes) {
 
 struct SteerCase {
     const char* name;
-    std::vector<Touch> script;  // after the first press
+    std::vector<Touch> script; // after the first press
     float xDir, yDir;
 };
 
@@ -127,12 +133,24 @@ TEST_F(HeelInput, DragsSteerByTheFingersMotionSinceTheLastDragEvent) {
         {"to the left", {{1, Phase::DRAG, -0.05f, 0}}, -0.25f, 0},
         {"upwards", {{1, Phase::DRAG, 0, 0.1f}}, 0, 0.5f},
         {"far down", {{1, Phase::DRAG, 0, -0.9f}}, 0, -1},
-        {"the second drag counts from the first", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::DRAG, 0.2f, 0}}, 0.5f, 0},
+        {"the second drag counts from the first",
+         {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::DRAG, 0.2f, 0}},
+         0.5f,
+         0},
         {"back again", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::DRAG, 0.05f, 0}}, -0.25f, 0},
-        {"a drag event without motion stops steering", {{1, Phase::DRAG, 0.1f, 0}, {20, Phase::DRAG, 0.1f, 0}}, 0, 0},
-        {"a finger held still keeps the last direction", {{1, Phase::DRAG, 0.1f, 0}, {20, Phase::HOLD}}, 0.5f, 0},
+        {"a drag event without motion stops steering",
+         {{1, Phase::DRAG, 0.1f, 0}, {20, Phase::DRAG, 0.1f, 0}},
+         0,
+         0},
+        {"a finger held still keeps the last direction",
+         {{1, Phase::DRAG, 0.1f, 0}, {20, Phase::HOLD}},
+         0.5f,
+         0},
         {"releasing stops steering", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}}, 0, 0},
-        {"a new press stops steering", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}, {1, Phase::DOWN, 0.2f, 0}}, 0, 0},
+        {"a new press stops steering",
+         {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}, {1, Phase::DOWN, 0.2f, 0}},
+         0,
+         0},
     };
     for (const SteerCase& c : cases) {
         SetUp();
@@ -163,15 +181,16 @@ TEST_F(HeelInput, TheFirstTouchStartsTheRun) {
 struct KneelCase {
     const char* name;
     bool inKneelZone;
-    Character::State before;  // JUMP: launched into the air
-    float swipe;  // vertical, in screen widths
+    Character::State before; // JUMP: launched into the air
+    float swipe;             // vertical, in screen widths
     Character::State after;
 };
 
 TEST_F(HeelInput, SwipesReachTheRunnerInAKneelZone) {
     const KneelCase cases[] = {
         {"down in a kneel zone kneels", true, Character::State::WALK, -0.4f, Character::State::KNEEL},
-        {"down outside a kneel zone does nothing", false, Character::State::WALK, -0.4f, Character::State::WALK},
+        {"down outside a kneel zone does nothing", false, Character::State::WALK, -0.4f,
+         Character::State::WALK},
         {"down while kneeling does nothing", true, Character::State::KNEEL, -0.4f, Character::State::KNEEL},
         {"down in the air does nothing", true, Character::State::JUMP, -0.4f, Character::State::JUMP},
         {"up while kneeling stands up", true, Character::State::KNEEL, 0.4f, Character::State::WALK},
@@ -182,9 +201,11 @@ TEST_F(HeelInput, SwipesReachTheRunnerInAKneelZone) {
     for (const KneelCase& c : cases) {
         SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        Play(Tap());  // the run is on
-        if (c.before == Character::State::JUMP) character->BeginJump(Character::JumpType::NORMAL, 5, 6);
-        else character->SetState(c.before);
+        Play(Tap()); // the run is on
+        if (c.before == Character::State::JUMP)
+            character->BeginJump(Character::JumpType::NORMAL, 5, 6);
+        else
+            character->SetState(c.before);
         character->TriggerEnterKneelZone(c.inKneelZone);
         Play(Swipe(0, c.swipe));
         EXPECT_EQ(character->state, c.after) << c.name;

@@ -16,7 +16,7 @@
 namespace HeelTest {
 
 void RunnerFixture::Load(const std::string& scene) {
-    runtime.reset();  // one runtime at a time: a table test loads the level afresh for each case
+    runtime.reset(); // one runtime at a time: a table test loads the level afresh for each case
     level = nullptr;
     character = nullptr;
     Engine::RuntimeConfig config;
@@ -45,19 +45,34 @@ void RunnerFixture::TearDown() {
     Heel::HeelGameData::ResetLocalState();
 }
 
-void RunnerFixture::Run() { game->state = Game::State::RUN; }
-
-void RunnerFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->Frame(FRAME_TIME);
+void RunnerFixture::Run() {
+    game->state = Game::State::RUN;
 }
 
-void RunnerFixture::Seconds(float seconds) { Frames(int(std::ceil(seconds / FRAME_TIME - 1e-3f))); }
+void RunnerFixture::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        runtime->Frame(FRAME_TIME);
+}
 
-void RunnerFixture::Press(Engine::Vector2 at) { runtime->GetInput().InjectDown(at); }
-void RunnerFixture::Drag(Engine::Vector2 to) { runtime->GetInput().InjectDrag(to); }
-void RunnerFixture::Release(Engine::Vector2 at) { runtime->GetInput().InjectUp(at); }
+void RunnerFixture::Seconds(float seconds) {
+    Frames(int(std::ceil(seconds / FRAME_TIME - 1e-3f)));
+}
 
-Engine::Vector2 RunnerFixture::ScreenCentre() const { return runtime->GetScreenSize() * 0.5f; }
-float RunnerFixture::ScreenWidth() const { return runtime->GetScreenSize().x; }
+void RunnerFixture::Press(Engine::Vector2 at) {
+    runtime->GetInput().InjectDown(at);
+}
+void RunnerFixture::Drag(Engine::Vector2 to) {
+    runtime->GetInput().InjectDrag(to);
+}
+void RunnerFixture::Release(Engine::Vector2 at) {
+    runtime->GetInput().InjectUp(at);
+}
+
+Engine::Vector2 RunnerFixture::ScreenCentre() const {
+    return runtime->GetScreenSize() * 0.5f;
+}
+float RunnerFixture::ScreenWidth() const {
+    return runtime->GetScreenSize().x;
+}
 
 } // namespace HeelTest
