@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
 #include "engine/physics/scene/Colliders.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/physics/scene/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -569,6 +571,28 @@ TEST_F(CharacterStep, OnABeamOrRailSheFallsOnceTheRollPassesItsLimit) {
         if (c.stepsAlive < 1000) {
             EXPECT_EQ(character->state, State::DEAD);
         }
+    }
+}
+
+TEST_F(CharacterStep, WithoutSteeringTheRandomDriftFellsHerJustPastTheLimit) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        Engine::Random::InitState(seed);
+        character->state = State::BEAM_WALK;
+        character->beamRoll = 0;
+        character->beamWindSpeed = 0;
+        character->beamWindMaxAccel = 60;
+        character->beamMaxRoll = 35;
+        character->xDir = 0;
+        float last = 0;
+        int steps = 0;
+        while (character->state == State::BEAM_WALK && steps < 100000) {
+            last = character->beamRoll;
+            Step();
+            ++steps;
+        }
+        ASSERT_EQ(character->state, State::DEAD) << "seed " << seed;
+        EXPECT_LE(std::fabs(last), 35) << "seed " << seed;
+        EXPECT_GT(std::fabs(character->beamRoll), 35) << "seed " << seed;
     }
 }
 

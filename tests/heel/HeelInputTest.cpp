@@ -1,5 +1,6 @@
 // Touches on a real runner level, delivered through the pointer as a player's finger: what the level
 // recognises as taps, double taps and swipes, how drags steer, and how swipes reach the runner.
+#include "game/Game.h"
 #include "heel/Character.h"
 #include "heel/HeelLevel.h"
 #include "support/game/HeelRunner.h"
@@ -209,6 +210,54 @@ TEST_F(HeelInput, SwipesReachTheRunnerInAKneelZone) {
         character->TriggerEnterKneelZone(c.inKneelZone);
         Play(Swipe(0, c.swipe));
         EXPECT_EQ(character->state, c.after) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+enum class Event : int32_t { DIE = 0, WIN = 1 };
+
+struct EndCase {
+    const char* name;
+    std::vector<std::pair<float, Event>> events; // seconds after the run started
+    bool won;
+    float reportedAt; // seconds after the run started
+};
+
+TEST_F(HeelInput, TheLevelReportsALossOneSecondAfterDeathAndAWinTwoSecondsAfterItStarts) {
+    const EndCase cases[] = {
+        {"death", {{0.5f, Event::DIE}}, false, 1.5f},
+        {"win", {{0.5f, Event::WIN}}, true, 2.5f},
+        {"a fall after the win", {{0.5f, Event::WIN}, {1.0f, Event::DIE}}, true, 2.5f},
+        {"a win after the death", {{0.5f, Event::DIE}, {1.0f, Event::WIN}}, false, 1.5f},
+        {"a second win", {{0.5f, Event::WIN}, {1.5f, Event::WIN}}, true, 2.5f},
+    };
+    for (const EndCase& c : cases) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        Play(Tap());
+        float t = 0;
+        size_t next = 0;
+        float reported = -1;
+        while (t < 5 && reported < 0) {
+            while (next < c.events.size() && c.events[next].first <= t + 1e-4f) {
+                if (c.events[next].second == Event::DIE)
+                    character->SetState(Character::State::DEAD);
+                else
+                    level->SetWinEnd(false);
+                ++next;
+            }
+            Frames(1);
+            t += FRAME_TIME;
+            if (game->state != Game::State::RUN) reported = t;
+        }
+        EXPECT_EQ(game->hasWon, c.won) << c.name;
+        EXPECT_NEAR(reported, c.reportedAt, 2.5f * FRAME_TIME) << c.name;
+        if (c.events.size() == 1 && c.won) {
+            EXPECT_EQ(character->state, Character::State::END) << c.name;
+        }
     }
 }
 
