@@ -1,7 +1,10 @@
 // Touches on a real runner level, delivered through the pointer as a player's finger: what the level
 // recognises as taps, double taps and swipes, how drags steer, and how swipes reach the runner.
+#include "engine/camera/VirtualCamera.h"
+#include "engine/math/Mathf.h"
 #include "game/Game.h"
 #include "heel/Character.h"
+#include "heel/GameCamera.h"
 #include "heel/HeelLevel.h"
 #include "support/game/HeelRunner.h"
 
@@ -259,6 +262,55 @@ TEST_F(HeelInput, TheLevelReportsALossOneSecondAfterDeathAndAWinTwoSecondsAfterI
             EXPECT_EQ(character->state, Character::State::END) << c.name;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+struct TurnCase {
+    float targetYaw, seconds;
+    float yaw; // reached
+};
+
+TEST_F(HeelInput, TheRunCameraTurnsTowardsItsYawAtThirtyDegreesASecondKeepingItsPitch) {
+    const TurnCase cases[] = {{90, 1, 30}, {90, 2, 60}, {90, 5, 90}, {-45, 1, 330}, {-45, 3, 315}, {0, 1, 0}};
+    for (const TurnCase& c : cases) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        Heel::GameCamera* cam = level->gameCamera.Get();
+        Engine::VirtualCamera* run = cam->runCamera.Get();
+        ASSERT_TRUE(run);
+        Engine::Transform& t = run->GetTransform();
+        float pitch = t.GetLocalEulerAngles().x;
+        cam->SetRunCameraRotationY(c.targetYaw);
+        Engine::Quaternion before = t.GetLocalRotation();
+        cam->LateUpdateLevel(0.5f);
+        EXPECT_LE(Engine::Quaternion::Angle(before, t.GetLocalRotation()), 15.01f) << "half a second";
+        for (float s = 0.5f; s < c.seconds - 1e-3f; s += 0.5f)
+            cam->LateUpdateLevel(0.5f);
+        Engine::Vector3 e = t.GetLocalEulerAngles();
+        EXPECT_NEAR(Engine::Mathf::DeltaAngle(e.y, c.yaw), 0, 0.5f)
+            << c.targetYaw << " after " << c.seconds << " s";
+        if (c.yaw == Engine::Mathf::Repeat(c.targetYaw, 360)) {
+            EXPECT_NEAR(Engine::Mathf::DeltaAngle(e.x, pitch), 0, 0.01f) << c.targetYaw;
+            EXPECT_NEAR(Engine::Mathf::DeltaAngle(e.z, 0), 0, 0.01f) << c.targetYaw;
+        }
+    }
+}
+
+TEST_F(HeelInput, TheWinCameraTakesOverWhenTheWinCameraIsPlayed) {
+    Heel::GameCamera* cam = level->gameCamera.Get();
+    ASSERT_TRUE(cam->winCamera.Get() && cam->runCamera.Get());
+    EXPECT_LT(cam->winCamera->GetPriority(), cam->runCamera->GetPriority());
+    level->SetWinEnd(false);
+    EXPECT_LT(cam->winCamera->GetPriority(), cam->runCamera->GetPriority()) << "a win without the camera";
+    SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    cam = level->gameCamera.Get();
+    level->SetWinEnd(true);
+    EXPECT_EQ(cam->winCamera->GetPriority(), Heel::GameCamera::HIGH_PRIORITY);
+    EXPECT_GT(cam->winCamera->GetPriority(), cam->runCamera->GetPriority());
 }
 
 } // namespace
