@@ -10,6 +10,7 @@
 #include "heel/Character.h"
 #include "heel/GameCamera.h"
 #include "heel/HeelLevel.h"
+#include "heel/props/Pole.h"
 #include "support/game/HeelRunner.h"
 
 #include <gtest/gtest.h>
@@ -313,7 +314,21 @@ const std::vector<State> NONE;
 class CharacterMoves : public CharacterStates {};
 
 TEST_F(CharacterMoves, EachMoveStartsOnlyFromTheStatesItAllows) {
+    Engine::SceneObject* poleObject = runtime->CreateObject("Pole");
+    poleObject->GetTransform().SetPosition({1.5f, 0, 20});
+    Heel::Pole* pole = poleObject->AddComponent<Heel::Pole>();
     const std::vector<MoveCase> cases = {
+        {"EndJumpStartSwing",
+         [pole](Character& c) { c.EndJumpStartSwing(pole); },
+         {State::JUMP},
+         State::SWING},
+        {"EndJumpStartSwing without a pole", [](Character& c) { c.EndJumpStartSwing(nullptr); }, NONE,
+         State::SWING},
+        {"BeginBridgeWalk", [](Character& c) { c.BeginBridgeWalk(1, nullptr); }, ANY, State::BRIDGE_WALK},
+        {"BeginSkate", [](Character& c) { c.BeginSkate(JumpType::NORMAL, 4, 6, nullptr, 1, true); }, ANY,
+         State::JUMP},
+        {"Bounce", [](Character& c) { c.Bounce(JumpType::BOUNCE); }, NONE, State::JUMP},
+        {"Swing", [](Character& c) { c.Swing(JumpType::HORIZONTAL_POLE_SWING); }, NONE, State::JUMP},
         {"BeginJump", [](Character& c) { c.BeginJump(JumpType::NORMAL, 5, 6); }, ANY, State::JUMP},
         {"BeginJumpSplit",
          [](Character& c) { c.BeginJumpSplit(JumpType::SPLIT, 5, 6); },
@@ -378,6 +393,7 @@ TEST_F(CharacterMoves, EachMoveStartsOnlyFromTheStatesItAllows) {
             State expected = from == State::DEAD ? State::DEAD : allowed ? m.result : from;
             character->state = from;
             character->heelCollisionWaitTimer = 0;
+            character->skateRoot->SetActive(false);
             m.call(*character);
             EXPECT_EQ(character->state, expected)
                 << m.name << " from " << Name(from) << " gave " << Name(character->state);
