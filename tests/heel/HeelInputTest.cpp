@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "heel/Character.h"
 #include "heel/GameCamera.h"
+#include "heel/HandTutorialPath.h"
 #include "heel/HeelLevel.h"
 #include "support/game/HeelRunner.h"
 
@@ -311,6 +312,44 @@ TEST_F(HeelInput, TheWinCameraTakesOverWhenTheWinCameraIsPlayed) {
     level->SetWinEnd(true);
     EXPECT_EQ(cam->winCamera->GetPriority(), Heel::GameCamera::HIGH_PRIORITY);
     EXPECT_GT(cam->winCamera->GetPriority(), cam->runCamera->GetPriority());
+}
+
+} // namespace
+
+namespace {
+
+// Shown: anything but NONE and HIDE.
+bool Shown(const HandTutorialPath& h) {
+    return h.state != HandTutorialPath::STATE::NONE && h.state != HandTutorialPath::STATE::HIDE;
+}
+
+TEST_F(HeelInput, TutorialHandsAreShownAndHiddenByIndexAndMissingOnesAreSkipped) {
+    std::vector<HandTutorialPath*> hands;
+    level->tutorialPath.clear();
+    for (int i = 0; i < 3; ++i) {
+        hands.push_back(runtime->CreateObject("Hand")->AddComponent<HandTutorialPath>());
+        level->tutorialPath.push_back(i == 1 ? nullptr : hands.back()); // the kneel hint is missing
+    }
+    for (int index : {-1, 1, 3, 7})
+        level->TriggerTutorial(index);
+    for (HandTutorialPath* h : hands)
+        EXPECT_FALSE(Shown(*h));
+    level->TriggerTutorial(2);
+    EXPECT_TRUE(Shown(*hands[2]));
+    level->TriggerTutorial(0);
+    EXPECT_TRUE(Shown(*hands[0]));
+    Play(Tap()); // the first touch dismisses the start hint
+    EXPECT_FALSE(Shown(*hands[0]));
+    EXPECT_TRUE(Shown(*hands[2]));
+    level->DismissTutorial(2);
+    EXPECT_FALSE(Shown(*hands[2]));
+
+    level->tutorialPath[1] = hands[1];
+    level->TriggerTutorial(1);
+    character->TriggerEnterKneelZone(true);
+    Play(Swipe(0, -0.4f));
+    EXPECT_EQ(character->state, Character::State::KNEEL);
+    EXPECT_FALSE(Shown(*hands[1])) << "kneeling dismisses the kneel hint";
 }
 
 } // namespace
