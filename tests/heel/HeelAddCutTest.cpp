@@ -1,6 +1,8 @@
 // Heels growing and being cut on a real runner level: pickups close together, the grace time after a
 // cut, several segments in one obstacle, the pieces left on the course, and the stomp's cut.
 #include "engine/physics/scene/Colliders.h"
+#include "game/Game.h"
+#include "heel/BotPlayer.h"
 #include "heel/Character.h"
 #include "heel/HeelLevel.h"
 #include "heel/HeelStack.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -274,6 +277,36 @@ TEST_F(HeelAddCut, AStompCutsOneSegmentOfEachHeelUnlessInTheGraceTime) {
         EXPECT_EQ(Column(1).GetTotalSegment(), c.left) << c.name;
         EXPECT_EQ(DroppedPieces(), 0) << c.name;
     }
+}
+
+// Played by the bot through the first level: three pickups, then a block half a metre high on her line.
+TEST_F(HeelAddCut, ABlockOnTheCourseTakesTheSegmentsItReachesAndLeavesThoseAboveIt) {
+    Heel::BotPlayer bot(*runtime, true);
+    Heel::Obstacle* block = nullptr;
+    for (Heel::Obstacle* o : runtime->FindObjectsOfType<Heel::Obstacle>())
+        if (std::fabs(o->GetTransform().GetPosition().x + 1.5f) < 0.01f &&
+            o->GetTransform().GetPosition().z < 60)
+            block = o;
+    ASSERT_TRUE(block) << "the level's first block on the left line";
+    const float blockZ = block->GetTransform().GetPosition().z;
+    const float top = block->GetSceneObject().GetComponent<Engine::Collider>()->GetBounds().Max().y;
+    int before = 0;
+    for (int f = 0; f < 60 * 20 && character->position.z < blockZ + 2; ++f) {
+        if (character->position.z < blockZ - 2) before = Column(0).GetTotalSegment();
+        bot.BeforeFrame();
+        runtime->Frame(FRAME_TIME);
+    }
+    ASSERT_EQ(before, 3) << "the three pickups before the block";
+    ASSERT_NE(character->state, Character::State::DEAD);
+    // Segment k (from the top) fills [(n - 1 - k) s, (n - k) s] above the ground.
+    int above = 0;
+    for (int k = 0; k < before; ++k)
+        if ((before - 1 - k) * SEGMENT >= top - 1e-3f) ++above;
+    EXPECT_EQ(Column(0).GetTotalSegment(), above);
+    EXPECT_EQ(Column(1).GetTotalSegment(), above);
+    EXPECT_EQ(DroppedPieces(), before - above);
+    for (auto& piece : level->environment->GetChildren())
+        EXPECT_NEAR(piece->GetTransform().GetPosition().z, blockZ, 0.5f) << "left where she met the block";
 }
 
 } // namespace
