@@ -10,6 +10,8 @@
 #include "heel/Character.h"
 #include "heel/GameCamera.h"
 #include "heel/HeelLevel.h"
+#include "heel/props/Bouncer.h"
+#include "heel/props/HorizontalPole.h"
 #include "heel/props/Pole.h"
 #include "support/game/HeelRunner.h"
 
@@ -638,6 +640,105 @@ TEST_F(CharacterStep, TheLaunchSpeedIsHeldForTheLaunchTimeThenGravityTakesOver) 
             EXPECT_FLOAT_EQ(v.x, 0);
             EXPECT_FLOAT_EQ(v.z, 0);
         }
+    }
+}
+
+// ---- Contacts while airborne ----
+
+enum class Under : int32_t { NOTHING = 0, BOUNCER = 1, USED_BOUNCER = 2, POLE = 3, BAR = 4 };
+
+struct ContactCase {
+    State state;
+    JumpType jumpType;
+    const char* layer;
+    float velY;   // of her body as she touches
+    Under parent; // the prop the touched collider belongs to
+    bool trigger; // a trigger volume entered rather than a collision
+    State result;
+};
+
+class CharacterContacts : public CharacterStates {
+protected:
+    Engine::Collider& Touched(const ContactCase& c) {
+        Engine::SceneObject* prop = runtime->CreateObject("Prop");
+        prop->GetTransform().SetPosition({0, 0, 30});
+        switch (c.parent) {
+        case Under::NOTHING:
+            break;
+        case Under::BOUNCER:
+        case Under::USED_BOUNCER: {
+            auto* b = prop->AddComponent<Heel::Bouncer>();
+            level->AddItem(b);
+            b->isActive = c.parent == Under::BOUNCER;
+            break;
+        }
+        case Under::POLE:
+            level->AddItem(prop->AddComponent<Heel::Pole>());
+            break;
+        case Under::BAR: {
+            auto* bar = prop->AddComponent<Heel::HorizontalPole>();
+            level->AddItem(bar);
+            break;
+        }
+        }
+        Engine::SceneObject* o = runtime->CreateObject("Surface", &prop->GetTransform());
+        o->SetLayer(Engine::LayerMask::NameToLayer(c.layer));
+        auto* box = o->AddComponent<Engine::BoxCollider>();
+        box->SetTrigger(c.trigger);
+        return *box;
+    }
+};
+
+TEST_F(CharacterContacts, LandingsAndCatchesByStateJumpKindAndWhatWasTouched) {
+    const ContactCase cases[] = {
+        {State::JUMP, JumpType::NORMAL, "Ground", -1, Under::NOTHING, false, State::WALK},
+        {State::JUMP, JumpType::NORMAL, "Ground", 0, Under::NOTHING, false, State::WALK},
+        {State::JUMP, JumpType::NORMAL, "Ground", 1, Under::NOTHING, false, State::JUMP}, // still rising
+        {State::JUMP, JumpType::WALLWALK, "Ground", -1, Under::NOTHING, false, State::WALK},
+        {State::JUMP, JumpType::BOUNCE, "Ground", -1, Under::NOTHING, false, State::DEAD},
+        {State::JUMP, JumpType::BOUNCE, "Ground", -1, Under::BOUNCER, false, State::JUMP},
+        {State::JUMP, JumpType::BOUNCE, "Ground", -1, Under::USED_BOUNCER, false, State::DEAD},
+        {State::JUMP, JumpType::SPLIT, "Ground", -1, Under::NOTHING, false, State::JUMP},
+        {State::JUMP, JumpType::SWING, "Ground", -1, Under::NOTHING, false, State::JUMP},
+        {State::JUMP, JumpType::NORMAL, "Rail", -1, Under::NOTHING, false, State::SKATE},
+        {State::JUMP, JumpType::BOUNCE, "Rail", -1, Under::NOTHING, false, State::JUMP},
+        {State::JUMP, JumpType::NORMAL, "Default", -1, Under::NOTHING, false, State::JUMP},
+        {State::HORIZONTAL_POLE_SWING, JumpType::HORIZONTAL_POLE_SWING, "Ground", -1, Under::NOTHING, false,
+         State::DEAD},
+        {State::HORIZONTAL_POLE_SWING, JumpType::NORMAL, "Ground", -1, Under::NOTHING, false, State::WALK},
+        {State::HORIZONTAL_POLE_SWING, JumpType::BOUNCE, "Ground", -1, Under::NOTHING, false,
+         State::HORIZONTAL_POLE_SWING},
+        {State::WALK, JumpType::BOUNCE, "Ground", -1, Under::NOTHING, false, State::WALK},
+        {State::FLYING, JumpType::NORMAL, "Ground", -1, Under::NOTHING, false, State::FLYING},
+        {State::JUMP, JumpType::NORMAL, "Pole", -1, Under::NOTHING, true, State::WALK},
+        {State::JUMP, JumpType::SWING, "Pole", 1, Under::POLE, true, State::SWING},
+        {State::JUMP, JumpType::SWING, "Pole", 1, Under::NOTHING, true, State::JUMP},
+        {State::WALK, JumpType::SWING, "Pole", 1, Under::POLE, true, State::WALK},
+        {State::JUMP, JumpType::HORIZONTAL_POLE_SWING, "HorizontalPole", 1, Under::BAR, true,
+         State::HORIZONTAL_POLE_SWING},
+        {State::JUMP, JumpType::HORIZONTAL_POLE_SWING, "HorizontalPole", 1, Under::NOTHING, true,
+         State::JUMP},
+        {State::JUMP, JumpType::NORMAL, "HorizontalPole", 1, Under::BAR, true, State::JUMP},
+    };
+    for (const ContactCase& c : cases) {
+        std::string where = std::string(Name(c.state)) + " kind " + std::to_string(int(c.jumpType)) + " on " +
+                            c.layer + " under " + std::to_string(int(c.parent)) + " at " +
+                            std::to_string(c.velY);
+        Body().SetKinematic(false);
+        Body().SetDetectCollisions(true);
+        character->state = c.state;
+        character->jumpType = c.jumpType;
+        character->jumpVel = {0, 5, 6};
+        Engine::Collider& touched = Touched(c);
+        Body().SetVelocity({0, c.velY, 0});
+        if (c.trigger) {
+            character->OnTriggerEnter(touched);
+        } else {
+            Engine::Collision hit;
+            hit.collider = &touched;
+            character->OnCollisionEnter(hit);
+        }
+        EXPECT_EQ(character->state, c.result) << where << " gave " << Name(character->state);
     }
 }
 
