@@ -27,6 +27,7 @@ struct Touch {
     int wait;
     Phase phase;
     float dx = 0, dy = 0;
+    int finger = 0;
 };
 
 struct GestureCase {
@@ -51,11 +52,11 @@ protected:
             Frames(t.wait);
             Vector2 at = centre + Vector2{t.dx * w, t.dy * w};
             if (t.phase == Phase::DOWN)
-                Press(at);
+                Press(at, t.finger);
             else if (t.phase == Phase::DRAG)
-                Drag(at);
+                Drag(at, t.finger);
             else if (t.phase == Phase::UP)
-                Release(at);
+                Release(at, t.finger);
         }
         Frames(1);
     }
@@ -154,6 +155,43 @@ TEST_F(HeelInput, DragsSteerByTheFingersMotionSinceTheLastDragEvent) {
         {"releasing stops steering", {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}}, 0, 0},
         {"a new press stops steering",
          {{1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}, {1, Phase::DOWN, 0.2f, 0}},
+         0,
+         0},
+    };
+    for (const SteerCase& c : cases) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<Touch> script = {{0, Phase::DOWN}};
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        Play(script);
+        EXPECT_FLOAT_EQ(character->xDir, c.xDir) << c.name;
+        EXPECT_FLOAT_EQ(character->yDir, c.yDir) << c.name;
+    }
+}
+
+TEST_F(HeelInput, TheFingerThatWentDownFirstSteersWhateverOtherFingersDo) {
+    const std::vector<SteerCase> cases = {
+        {"another finger's tap does not stop the steering",
+         {{1, Phase::DRAG, 0.1f, 0},
+          {1, Phase::DOWN, 0.4f, 0, 2},
+          {1, Phase::UP, 0.4f, 0, 2},
+          {1, Phase::DRAG, 0.2f, 0}},
+         0.5f,
+         0},
+        {"another finger held down does not move the drag's start",
+         {{1, Phase::DOWN, -0.4f, 0.3f, 2}, {1, Phase::DRAG, 0.1f, 0}},
+         0.5f,
+         0},
+        {"another finger's motion does not steer",
+         {{1, Phase::DOWN, -0.4f, 0, 2}, {1, Phase::DRAG, 0.1f, 0}, {1, Phase::DRAG, -0.1f, 0, 2}},
+         0.5f,
+         0},
+        {"after the first finger is lifted the next one steers",
+         {{1, Phase::UP, 0, 0}, {1, Phase::DOWN, 0.2f, 0, 2}, {1, Phase::DRAG, 0.1f, 0, 2}},
+         -0.5f,
+         0},
+        {"lifting the steering finger stops steering",
+         {{1, Phase::DOWN, 0.3f, 0, 2}, {1, Phase::DRAG, 0.1f, 0}, {1, Phase::UP, 0.1f, 0}},
          0,
          0},
     };

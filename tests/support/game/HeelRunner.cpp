@@ -58,14 +58,14 @@ void RunnerFixture::Seconds(float seconds) {
     Frames(int(std::ceil(seconds / FRAME_TIME - 1e-3f)));
 }
 
-void RunnerFixture::Press(Engine::Vector2 at) {
-    runtime->GetInput().InjectDown(at);
+void RunnerFixture::Press(Engine::Vector2 at, int pointer) {
+    runtime->GetInput().InjectDown(at, pointer);
 }
-void RunnerFixture::Drag(Engine::Vector2 to) {
-    runtime->GetInput().InjectDrag(to);
+void RunnerFixture::Drag(Engine::Vector2 to, int pointer) {
+    runtime->GetInput().InjectDrag(to, pointer);
 }
-void RunnerFixture::Release(Engine::Vector2 at) {
-    runtime->GetInput().InjectUp(at);
+void RunnerFixture::Release(Engine::Vector2 at, int pointer) {
+    runtime->GetInput().InjectUp(at, pointer);
 }
 
 Engine::Vector2 RunnerFixture::ScreenCentre() const {

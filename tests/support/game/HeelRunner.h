@@ -34,10 +34,10 @@ protected:
     // Frames until at least `seconds` of game time have passed.
     void Seconds(float seconds);
 
-    // Pointer 0, delivered at the next frame.
-    void Press(Engine::Vector2 at);
-    void Drag(Engine::Vector2 to);
-    void Release(Engine::Vector2 at);
+    // A pointer (0 unless given), delivered at the next frame.
+    void Press(Engine::Vector2 at, int pointer = 0);
+    void Drag(Engine::Vector2 to, int pointer = 0);
+    void Release(Engine::Vector2 at, int pointer = 0);
     Engine::Vector2 ScreenCentre() const;
     float ScreenWidth() const;
 
