@@ -42,8 +42,10 @@ void Bridge::UpdateLevel(float dt) {
     Engine::SceneObject* d = display.Get();
     if (!c || !d) return;
     float planeYaw = d->GetTransform().GetEulerAngles().y * Engine::Mathf::DEG2RAD;
-    float dz = c->GetTransform().GetPosition().z - GetTransform().GetPosition().z;
-    c->SetBridgeXWalk(dz * std::tan(planeYaw));
+    Engine::Vector3 hinge = GetTransform().GetPosition();
+    float dz = c->GetTransform().GetPosition().z - hinge.z;
+    // Along the plank from its hinge, wherever the bridge stands across the track.
+    c->SetBridgeXWalk(hinge.x + dz * std::tan(planeYaw));
 }
 
 float Bridge::GetSpeedFactor() {
