@@ -699,7 +699,8 @@ void Character::LateUpdate() {
 void Character::OnGroundContact(const Engine::Collision& c) {
     if (state != State::JUMP && state != State::HORIZONTAL_POLE_SWING) return;
     Engine::Rigidbody* b = body.Get();
-    if (!b || b->GetVelocity().y > 0) return;
+    // The ground pushing her out leaves a small upward speed that only decays: that is standing, not rising.
+    if (!b || b->GetVelocity().y > RISING_SPEED) return;
     Engine::SceneObject& other = c.GetSceneObject();
     bool ground = OnLayer(other, groundLayer);
     if (state == State::JUMP) {

@@ -16,7 +16,7 @@ course += [place('Obstacle', -L, 0, 70), place('Obstacle', L, 0, 76)]
 # First row of bars.
 bar1, g1 = bars(84, (3.5, 3.5))
 course += bar1 + gems(g1 + 2, g1 + 8, L)
-course += [place('Obstacle', 0, 0, g1 + 12), place('HeelPickup', -L, 0, g1 + 16)]
+course += [place('Obstacle', 0, 0, g1 + 12), place('HeelPickup', -L, 0, g1 + 19)]
 # First rail.
 s1 = g1 + 22
 rail1, g2 = skate_rail(s1, 1)
@@ -45,7 +45,7 @@ grounds = [(-10, 46), (55, 86), (g1, s1 + 2), (g2, b1), (b1 + 8, v2 + 2), (v2 + 
 course = [ground(a, b) for a, b in grounds] + course
 
 track = [(0, 0), (6, L), (18, L), (21, -L), (33, -L), (36, -L), (40, 0), (66, 0), (68, L), (72, L), (75, -L),
-         (80, 0), (g1, 0), (g1 + 1, L), (g1 + 9, L), (g1 + 13, -L), (g1 + 18, -L), (s1 - 2, 0), (g2, 0),
+         (80, 0), (g1, 0), (g1 + 1, L), (g1 + 9, L), (g1 + 14, L), (g1 + 17, -L), (g1 + 19, -L), (s1 - 2, 0), (g2, 0),
          (g2 + 1, -L), (g2 + 9, -L), (g2 + 12, 0), (b1 + 3, 0), (b1 + 6, 0.7), (b1 + 10, 0), (v2 - 7, 0),
          (v2 - 5.5, L), (v2 - 3, L), (v2 - 1, 0), (g3, 0), (g3 + 1, -L), (g3 + 7, -L), (s2 - 2, 0),
          (g4 + 6, 0), (g4 + 7, -L), (g4 + 11, -L), (g4 + 13, 0), (g4 + 14, L), (g4 + 18, L), (end, 0)]
@@ -53,4 +53,3 @@ actions = [(k1 + 1, 'SWIPE_DOWN')]
 hands = [tutorial_hand('hand0', DRAG), tutorial_hand('hand1', SWIPE_DOWN), tutorial_hand('hand2', DRAG)]
 level('Heel05', course, track, actions, colors=('Heel/Colors/Theme05',), rings='Ring05',
       extra_level={'tutorialPath': ['#hand0', '#hand1', '#hand2']}, character_children=hands)
-print('bars end', g1, 'rail1', s1, g2, 'bridge', b1, 'kneel', k1, 'vault2', v2, 'bars2', g3, 'rail2', s2, g4, 'end', end)
