@@ -1,7 +1,7 @@
 #include "heel/props/PodiumObstacle.h"
 
-#include "heel/props/PropContact.h"
 #include "engine/physics/scene/Collider.h"
+#include "heel/props/PropContact.h"
 
 namespace Heel {
 

@@ -2,8 +2,8 @@
 // solid contacts only, apart from the heel segments, whose volumes are triggers.
 #pragma once
 
-#include "heel/HeelLevel.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "heel/HeelLevel.h"
 #include "heel/props/Obstacle.h"
 
 namespace Heel {

@@ -1,7 +1,7 @@
 #include "heel/props/Pole.h"
 
-#include "heel/props/PropContact.h"
 #include "engine/physics/scene/Rigidbody.h"
+#include "heel/props/PropContact.h"
 
 namespace Heel {
 
@@ -21,6 +21,8 @@ void Pole::UpdateLevel(float dt) {
     if (Engine::Rigidbody* b = c->body.Get()) b->SetVelocity(Engine::Vector3::Zero());
 }
 
-void Pole::Bind(Engine::ClassBuilder<Pole>& b) { b.Base<Bridge>().Field("poleTip", &Pole::poleTip); }
+void Pole::Bind(Engine::ClassBuilder<Pole>& b) {
+    b.Base<Bridge>().Field("poleTip", &Pole::poleTip);
+}
 
 } // namespace Heel
