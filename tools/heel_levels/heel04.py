@@ -16,13 +16,13 @@ course += bridge(51, 1)
 course += gems(53, 57, 0, step=2)
 # Forced crawl under two low bars.
 course += [place('Obstacle', L, 0, 66), place('HeelPickup', -L, 0, 70)]
-course += [place('KneelTrigger', 0, 0, 78)] + low_bars((81, 86)) + [
+course += [place('KneelTrigger', 0, 0, 78)] + low_bars((81, 86), clear=1.9) + [
     place('KneelTrigger', 0, 0, 92, set_={'Heel.KneelTrigger.active': False})]
 course += gems(82, 90, 0)
 course += [place('Obstacle', 0, 0, 100), place('Obstacle', L, 0, 106)]
 course += gems(98, 110, -L) + [place('HeelPickup', L, 0, 114), place('HeelPickup', L, 0, 120)]
 # A crawl zone: swipe down to crawl under the bars; leaving it stands her up.
-course += [place('KneelZone', 0, 0, 123, scale=[1, 1, 1.8])] + low_bars((130, 135), clear=2.0)
+course += [place('KneelZone', 0, 0, 123, scale=[1, 1, 1.8])] + low_bars((130, 135), clear=2.4)
 course += gems(131, 137, 0, step=3)
 course += [place('Obstacle', -L, 0, 144)]
 # Second drawbridge, steered onto the gems on its left.
@@ -31,7 +31,7 @@ course += [place('Gem', -0.6, 0, 155), place('Gem', -0.8, 0, 157)]
 course += [place('Obstacle', 0, 0, 168), place('Obstacle', -L, 0, 176), place('HeelPickup', L, 0, 172)]
 course += gems(178, 190, L)
 # A second crawl zone, then the run to the podium.
-course += [place('KneelZone', 0, 0, 197, scale=[1, 1, 1.8])] + low_bars((204, 209), clear=2.25)
+course += [place('KneelZone', 0, 0, 197, scale=[1, 1, 1.8])] + low_bars((204, 209), clear=2.65)
 course += gems(205, 211, 0, step=3)
 course += [place('Obstacle', L, 0, 222), place('Obstacle', -L, 0, 230)]
 course += gems(224, 244, 0)

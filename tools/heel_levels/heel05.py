@@ -25,7 +25,7 @@ course += rail1 + gems(g2 + 2, g2 + 8, -L) + [place('Obstacle', L, 0, g2 + 6)]
 b1 = g2 + 16
 course += bridge(b1, 1) + [place('Gem', 0.6, 0, b1 + 5), place('Gem', 0.8, 0, b1 + 7)]
 k1 = b1 + 16
-course += [place('KneelZone', 0, 0, k1, scale=[1, 1, 1.4])] + low_bars((k1 + 4, k1 + 9))
+course += [place('KneelZone', 0, 0, k1, scale=[1, 1, 1.4])] + low_bars((k1 + 4, k1 + 9), clear=1.9)
 course += gems(k1 + 5, k1 + 11, 0, step=3)
 # Second vault.
 v2 = k1 + 20
