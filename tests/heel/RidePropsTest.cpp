@@ -181,8 +181,6 @@ TEST_F(RideProps, ABridgeTriggerActsOnceAndOnlyWithItsBridge) {
 
 TEST_F(RideProps, AKneelTriggerActsOnceAndNeverForADeadRunner) {
     Heel::KneelTrigger* down = MakeProp<Heel::KneelTrigger>("Heel/Templates/KneelTrigger");
-    Heel::KneelTrigger* up = MakeProp<Heel::KneelTrigger>("Heel/Templates/KneelTrigger");
-    up->active = false;
     Walk();
     down->OnTriggerEnter(*feet);
     EXPECT_EQ(character->state, State::KNEEL);
@@ -195,7 +193,6 @@ TEST_F(RideProps, AKneelTriggerActsOnceAndNeverForADeadRunner) {
     late->OnTriggerEnter(*feet);
     EXPECT_FALSE(late->isActivated);
     EXPECT_EQ(character->state, State::DEAD);
-    (void)up;
 }
 
 TEST_F(RideProps, AKneelTriggerOfTheWayOutStandsHerUp) {

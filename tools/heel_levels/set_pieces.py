@@ -1,6 +1,6 @@
 """Course pieces of the levels with drawbridges, crawls, pole vaults, bars and the skate rail, built on
 course.py: each returns a list of placed objects."""
-from course import place, T
+from course import place
 
 
 def water(z0, z1, y=0.0):
