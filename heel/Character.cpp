@@ -114,7 +114,8 @@ void Character::EndLevel() {
 // ---- State machine ----
 
 void Character::SetState(State newState) {
-    if (newState == state) return;
+    // Death is final: a late animation event or routine must not stand her up before the level sees it.
+    if (newState == state || state == State::DEAD) return;
     bool handled = false;
     State old = state;
     ExitState(old, newState, handled);
@@ -536,7 +537,9 @@ void Character::CutoffHeelSegments(int index, bool deleteSegments) {
     if (!deleteSegments && heelPickupTemplate) {
         Level* l = GetLevel();
         Engine::SceneObject* env = l ? l->environment.Get() : nullptr;
-        for (int i = 0; i < n - index; ++i) {
+        // An index outside the column cut nothing, so nothing drops.
+        int dropped = index >= 0 && index < n ? n - index : 0;
+        for (int i = 0; i < dropped; ++i) {
             Engine::SceneObject* piece = Engine::Runtime::Current()->Instantiate(
                 *heelPickupTemplate, position + Vector3{0, h * float(i), 0}, Engine::Quaternion::Identity(), nullptr);
             if (!piece) break;
