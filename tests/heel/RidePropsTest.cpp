@@ -1,17 +1,13 @@
 // Rules of the props the runner rides or ducks under: drawbridges, vaulting poles, bars, the skate rail,
 // the crawl triggers and zones, and the podium. A real runner from the course template stands in a level
-// of a headless runtime; the props are the course's own templates, entered through their volumes.
+// loaded headless; the props are the course's own templates, entered through their volumes.
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Colliders.h"
-#include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/physics/scene/Rigidbody.h"
-#include "engine/scene/SceneRendering.h"
-#include "game/GameTypes.h"
 #include "heel/Character.h"
-#include "heel/HeelGameData.h"
 #include "heel/HeelLevel.h"
 #include "heel/HeelStack.h"
 #include "heel/props/Bridge.h"
@@ -23,42 +19,25 @@
 #include "heel/props/PodiumObstacle.h"
 #include "heel/props/Pole.h"
 #include "heel/props/SwingTrigger.h"
+#include "support/game/HeelRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
 using State = Heel::Character::State;
 using JumpType = Heel::Character::JumpType;
 
-class RideProps : public ::testing::Test {
+// The runner of level 1, loaded as the game loads it; the props under test are added to its level.
+class RideProps : public HeelTest::RunnerFixture {
 protected:
     void SetUp() override {
-        Engine::RuntimeConfig config;
-        config.contentDir = TALL_TEST_CONTENT_DIR;
-        config.headless = true;
-        runtime = std::make_unique<Engine::Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<Engine::RenderSystem>());
-        runtime->AddSystem(std::make_unique<Engine::PhysicsSystem>());
-        runtime->SetActiveScene(runtime->CreateScene("Test"));
-        Heel::HeelGameData::ResetLocalState();
-        level = runtime->CreateObject("Level")->AddComponent<Heel::Level>();
-        Engine::SceneObject* runner = Make("Heel/Templates/HeelCharacter");
-        ASSERT_TRUE(runner);
-        character = runner->GetComponent<Heel::Character>();
-        level->character = character;
-        level->BeginLevel(false);
-        ASSERT_EQ(character->GetLevel(), level);
-        feet = ChildCollider(*runner, "Feet");
+        RunnerFixture::SetUp();
+        ASSERT_TRUE(character);
+        feet = ChildCollider(character->GetSceneObject(), "Feet");
         ASSERT_TRUE(feet);
-    }
-    void TearDown() override {
-        runtime.reset();
-        Heel::HeelGameData::ResetLocalState();
     }
     Engine::SceneObject* Make(const std::string& path) {
         auto tmpl = runtime->GetResources().LoadTemplate(path);
@@ -95,9 +74,6 @@ protected:
             }
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
-    Heel::Level* level = nullptr;
-    Heel::Character* character = nullptr;
     Engine::Collider* feet = nullptr;
 };
 
