@@ -1,7 +1,7 @@
 #include "heel/props/Bridge.h"
 
-#include "heel/props/PropContact.h"
 #include "engine/math/Mathf.h"
+#include "heel/props/PropContact.h"
 
 #include <cmath>
 
@@ -31,8 +31,10 @@ void Bridge::Rotate(float dt) {
     pitch = std::min(pitch + rotateSpeed * dt, 360.0f);
     // Euler angles read back in [0, 360): keep the yaw signed around 0.
     if (yaw > 180) yaw -= 360;
-    yaw = Engine::Mathf::Clamp(yaw + rotateSpeed * (xDir * STEER_YAW_FACTOR) * dt, -poleMaxRotateAngle, poleMaxRotateAngle);
-    if (Engine::SceneObject* d = display.Get()) d->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(pitch, yaw, 0));
+    yaw = Engine::Mathf::Clamp(yaw + rotateSpeed * (xDir * STEER_YAW_FACTOR) * dt, -poleMaxRotateAngle,
+                               poleMaxRotateAngle);
+    if (Engine::SceneObject* d = display.Get())
+        d->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(pitch, yaw, 0));
 }
 
 void Bridge::UpdateLevel(float dt) {
@@ -42,14 +44,17 @@ void Bridge::UpdateLevel(float dt) {
     Engine::SceneObject* d = display.Get();
     if (!c || !d) return;
     float planeYaw = d->GetTransform().GetEulerAngles().y * Engine::Mathf::DEG2RAD;
-    float dz = c->GetTransform().GetPosition().z - GetTransform().GetPosition().z;
-    c->SetBridgeXWalk(dz * std::tan(planeYaw));
+    Engine::Vector3 hinge = GetTransform().GetPosition();
+    float dz = c->GetTransform().GetPosition().z - hinge.z;
+    // Along the plank from its hinge, wherever the bridge stands across the track.
+    c->SetBridgeXWalk(hinge.x + dz * std::tan(planeYaw));
 }
 
 float Bridge::GetSpeedFactor() {
     Character* c = activeCharacter.Get();
     float dz = c ? c->GetTransform().GetPosition().z - GetTransform().GetPosition().z : 0;
-    speedFactor = Engine::Mathf::Clamp(dz * SPEED_FACTOR_GAIN / poleDistance, MIN_SPEED_FACTOR, MAX_SPEED_FACTOR);
+    speedFactor =
+        Engine::Mathf::Clamp(dz * SPEED_FACTOR_GAIN / poleDistance, MIN_SPEED_FACTOR, MAX_SPEED_FACTOR);
     return speedFactor;
 }
 

@@ -15,6 +15,8 @@ void KneelZone::OnTriggerEnter(Engine::Collider& other) {
 
 void KneelZone::OnTriggerExit(Engine::Collider& other) {
     if (!triggerIn || triggerOut) return;
+    // A collider switched off inside the zone (her standing collider, as she kneels) has not left it.
+    if (!other.IsActiveAndEnabled()) return;
     Character* c = FindCharacter(other);
     if (!c) return;
     triggerOut = true;

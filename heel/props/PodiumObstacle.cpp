@@ -1,16 +1,20 @@
 #include "heel/props/PodiumObstacle.h"
 
-#include "heel/props/PropContact.h"
 #include "engine/physics/scene/Collider.h"
+#include "heel/props/PropContact.h"
 
 namespace Heel {
+
+void PodiumObstacle::OnTriggerEnter(Engine::Collider& other) {
+    // Heel segments carry trigger volumes, so their strikes arrive here rather than as collisions.
+    if (HeelSegment* seg = FindSegment(other)) Strike(*seg);
+}
 
 void PodiumObstacle::OnCollisionEnter(const Engine::Collision& collision) {
     if (isHit) return;
     Engine::SceneObject& other = collision.GetSceneObject();
     if (HeelSegment* seg = other.GetComponentInParent<HeelSegment>()) {
-        seg->Detach(false);
-        OnCollide();
+        Strike(*seg);
         return;
     }
     if (Character* c = FindCharacterAtRoot(other)) {
@@ -18,6 +22,13 @@ void PodiumObstacle::OnCollisionEnter(const Engine::Collision& collision) {
         OnCollide();
         if (Level* l = GetLevel()) l->SetWinEnd(true);
     }
+}
+
+void PodiumObstacle::Strike(HeelSegment& segment) {
+    if (isHit) return;
+    // A cut heel does not spend the podium: the runner herself must still be able to step up and win.
+    segment.Detach(false);
+    PlayFX();
 }
 
 void PodiumObstacle::OnCollide() {

@@ -1,5 +1,6 @@
 #include "heel/props/Pole.h"
 
+#include "engine/physics/scene/Rigidbody.h"
 #include "heel/props/PropContact.h"
 
 namespace Heel {
@@ -16,8 +17,12 @@ void Pole::UpdateLevel(float dt) {
     if (!c || !tip || c->state != Character::State::SWING) return;
     Engine::Vector3 p = tip->GetTransform().GetPosition();
     c->SetPosition({p.x, p.y - c->heelHeight, p.z});
+    // The pole holds her: she must not gather fall speed while carried, or the release throws her down.
+    if (Engine::Rigidbody* b = c->body.Get()) b->SetVelocity(Engine::Vector3::Zero());
 }
 
-void Pole::Bind(Engine::ClassBuilder<Pole>& b) { b.Base<Bridge>().Field("poleTip", &Pole::poleTip); }
+void Pole::Bind(Engine::ClassBuilder<Pole>& b) {
+    b.Base<Bridge>().Field("poleTip", &Pole::poleTip);
+}
 
 } // namespace Heel

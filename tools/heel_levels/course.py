@@ -27,7 +27,7 @@ def ground(z0, z1, x=0.0, y=0.0, width=1.0):
 
 
 def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(0, 1, 2), rings='Ring01',
-          extra_level=None, env=()):
+          extra_level=None, env=(), character_children=()):
     lvl = {'type': 'Heel.Level', 'character': '#char', 'gameCamera': '#gamecam',
            'colorChangePacks': list(colors), 'colorOrder': list(order), 'music': 'Sounds/BGM.wav',
            'environment': '#env'}
@@ -37,7 +37,8 @@ def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(
         {'name': 'Touch', 'components': [{'type': 'Engine.TouchSurface', 'target': '#level'}]},
         {'name': 'Sun', 'rotation': [50, 30, 0], 'components': [{'type': 'Engine.SceneLight'},
                                                                {'type': 'Engine.SceneFog', 'start': 30, 'end': 120}]},
-        place('HeelCharacter', id_='char', name='Character'),
+        dict(place('HeelCharacter', id_='char', name='Character'),
+             **({'children': list(character_children)} if character_children else {})),
         place('CameraRig', id_='gamecam', name='GameCamera',
               set_={'Rig/WinCam:Engine.VirtualCamera.follow': '#char'}),
         {'name': 'Rings', 'components': [{'type': 'Heel.CircleHandlers', 'ListObjects': [

@@ -31,5 +31,5 @@ track2 = [(0, 0), (6, -L), (38, -L), (44, 0), (60, 0), (63, L), (96, L), (100, -
           (126, 0), (176, 0), (188, 0), (197, 0), (203, 1.25), (215, 1.25), (219, -1.25), (229, -1.25),
           (234, 0), (262, 0)]
 
-level('Heel02', course2, track2, colors=('Heel/Colors/Lagoon',), order=(0, 1, 2), rings='Ring03',
+level('Heel02', course2, track2, colors=('Heel/Colors/Lagoon',), order=(0, 1, 2), rings='Hoop01',
       extra_level={}, env=())
