@@ -268,8 +268,10 @@ TEST_F(Screenshot, SortingGroupsSharedMaterials) {
     }
     Gfx().Render(Camera(), list, Target());
     EXPECT_EQ(Gfx().Stats().drawCalls, 8);
-    EXPECT_EQ(Gfx().Stats().programChanges, 2);
-    EXPECT_EQ(Gfx().Stats().materialChanges, 2);
+    // The lit material's boxes (flat faces, lit per vertex) and spheres use two variants of its shader:
+    // each variant and each material within it is set once.
+    EXPECT_EQ(Gfx().Stats().programChanges, 3);
+    EXPECT_EQ(Gfx().Stats().materialChanges, 3);
 }
 
 TEST_F(Screenshot, TransparentItemsBlendFarToNear) {
