@@ -121,6 +121,7 @@ void Report(benchmark::State& state, const RenderStats* stats) {
         state.counters["drawn"] = double(stats->drawCalls);
         state.counters["culled"] = double(stats->culled);
         state.counters["meshes"] = double(stats->meshChanges);
+        state.counters["triangles"] = double(stats->triangles);
     }
     if (const char* threads = std::getenv("LP_NUM_THREADS"))
         state.SetLabel(std::string("LP_NUM_THREADS=") + threads);

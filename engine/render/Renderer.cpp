@@ -278,8 +278,15 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
     GLsizei vw = GLsizei(std::lround(rect.z)), vh = GLsizei(std::lround(rect.w));
     if (vw <= 0 || vh <= 0) return;
     Gl::Viewport(vx, vy, vw, vh);
-    Gl::Enable(GL_SCISSOR_TEST); // clears stay inside the camera's viewport
-    Gl::Scissor(vx, vy, vw, vh);
+    // Clears stay inside the camera's viewport; a whole-target clear goes without the scissor, which lets
+    // the software rasteriser clear tiles wholesale.
+    bool partial = vx > 0 || vy > 0 || vw < target.width || vh < target.height;
+    if (partial) {
+        Gl::Enable(GL_SCISSOR_TEST);
+        Gl::Scissor(vx, vy, vw, vh);
+    } else {
+        Gl::Disable(GL_SCISSOR_TEST);
+    }
     Gl::DepthMask(GL_TRUE);
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (camera.clearMode == ClearMode::SOLID_COLOR) {
