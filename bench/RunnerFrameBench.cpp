@@ -138,7 +138,8 @@ void BM_RunnerFrame(benchmark::State& state) {
         f.Draw();
     Report(state, &f.renderSystem->GetRenderer()->Stats());
 }
-BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Process CPU time: the rasteriser threads' work counts too.
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The floor: the same window cleared and presented with nothing in it.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -158,6 +159,6 @@ void BM_EmptyFrame(benchmark::State& state) {
     }
     Report(state, nullptr);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
