@@ -293,10 +293,12 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         Color c = camera.clearColor;
         Gl::ClearColor(c.r, c.g, c.b, c.a);
         Gl::ClearDepth(1.0);
-        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Gl::ClearStencil(0);
+        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (camera.clearMode == ClearMode::DEPTH_ONLY) {
         Gl::ClearDepth(1.0);
-        Gl::Clear(GL_DEPTH_BUFFER_BIT);
+        Gl::ClearStencil(0);
+        Gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     Gl::Disable(GL_SCISSOR_TEST);
 
