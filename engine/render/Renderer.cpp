@@ -343,7 +343,9 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             if (da.item != db.item) return da.item < db.item;
             return da.first < db.first;
         }
-        if (da.program != db.program) return da.program < db.program;
+        // By shader; within one, the flat variant first: where its cheap pixels are in front, the depth test
+        // rejects the per-pixel lit ones behind them.
+        if (da.program != db.program) return (da.program ^ VARIANT_FLAT) < (db.program ^ VARIANT_FLAT);
         if (a.material != b.material) return a.material->Id() < b.material->Id();
         // Near to far within a material: the depth test then rejects hidden pixels before they are shaded,
         // which saves more than grouping by mesh would (a mesh switch is one VAO bind).
