@@ -5,10 +5,10 @@ namespace Engine::RenderDetail {
 
 // Only the varyings a shader reads are passed on: the software rasteriser pays for every one per pixel.
 // Per program the renderer defines the shader's model (SHADER_*) and what it needs: LIGHTING, OBJECT_SPACE
-// (face gradients), VERTEX_COLORS, WORLD_HEIGHT; TEXTURED when the material has a main texture (sampling costs
-// the software rasteriser more than all the lighting); FLAT for the triangles whose three normals agree,
-// which are lit (and given their face colours) per vertex: on such a triangle that is exactly the per-pixel
-// result, and the fragment shader is left with one colour and the fog.
+// (face gradients), VERTEX_COLORS, WORLD_HEIGHT; TEXTURED when the material has a main texture (sampling
+// costs the software rasteriser more than all the lighting); FLAT for the triangles whose three normals
+// agree, which are lit (and given their face colours) per vertex: on such a triangle that is exactly the
+// per-pixel result, and the fragment shader is left with one colour and the fog.
 const char* const MESH_VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
