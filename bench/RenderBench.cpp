@@ -102,7 +102,13 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SetLabel(std::string("LP_NUM_THREADS=") + threads);
 }
 // Arguments: objects, sphere segments (24 is the primitive's default, 12 a low-poly prop).
-BENCHMARK(BM_RenderFrame)->Args({300, 24})->Args({300, 12})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Process CPU time: the rasteriser threads' work counts too.
+BENCHMARK(BM_RenderFrame)
+    ->Args({300, 24})
+    ->Args({300, 12})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Our own submission: filling the list and issuing the draws (cull, sort, uniforms), without waiting for the
 // rasteriser. The work queued here is flushed before timing the next iteration.

@@ -21,6 +21,7 @@
     X(PFNGLSCISSORPROC, Scissor)                                                                             \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
     X(PFNGLCLEARDEPTHPROC, ClearDepth)                                                                       \
+    X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                                   \
     X(PFNGLCLEARPROC, Clear)                                                                                 \
     X(PFNGLCOLORMASKPROC, ColorMask)                                                                         \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \

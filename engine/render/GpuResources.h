@@ -8,7 +8,10 @@ namespace Engine::RenderDetail {
 struct MeshGpu {
     uint32_t vao = 0, vbo = 0, ibo = 0;
     int32_t indexCount = 0;
+    int32_t flatIndexCount =
+        0; // the index buffer holds the flat triangles first (MeshData::FlatTrianglesFirst)
     uint64_t uploadedVersion = 0;
+    uint64_t uploadedNormalsVersion = 0;
     uint32_t context = 0; // Gl::ContextGeneration() when the buffers were made
     ~MeshGpu();
 };

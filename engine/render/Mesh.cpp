@@ -53,6 +53,7 @@ bool Mesh::SetNormals(std::span<const Vector3> normals) {
     }
     data.normals.assign(normals.begin(), normals.end());
     ++version;
+    ++normalsVersion;
     return true;
 }
 
@@ -90,9 +91,17 @@ RenderDetail::MeshGpu& Mesh::Gpu() const {
         attribute(VertexAttribute::NORMAL, 3, 3);
         attribute(VertexAttribute::UV, 2, 6);
         attribute(VertexAttribute::COLOR, 4, 8);
-        Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
-                       data.indices.data(), GL_STATIC_DRAW);
-        gpu->indexCount = int32_t(data.indices.size());
+    }
+    if (gpu->uploadedNormalsVersion != normalsVersion) {
+        size_t flat = 0;
+        std::vector<uint32_t> indices = data.FlatTrianglesFirst(flat);
+        Gl::BindVertexArray(gpu->vao);
+        Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                       GL_STATIC_DRAW);
+        Gl::BindVertexArray(0);
+        gpu->indexCount = int32_t(indices.size());
+        gpu->flatIndexCount = int32_t(flat);
+        gpu->uploadedNormalsVersion = normalsVersion;
     }
     if (gpu->uploadedVersion != version) {
         // Interleave into one buffer: fewer bindings per draw, and a rewrite is one sub-upload.

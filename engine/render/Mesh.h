@@ -59,6 +59,7 @@ private:
     Bounds bounds;
     bool dynamic = false;
     uint64_t version = 1;
+    uint64_t normalsVersion = 1; // which triangles are flat follows the normals
     mutable std::unique_ptr<RenderDetail::MeshGpu> gpu;
 };
 

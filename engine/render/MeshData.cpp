@@ -1,6 +1,8 @@
 // Checks and helpers on CPU meshes.
 #include "engine/render/MeshData.h"
 
+#include <cmath>
+
 namespace Engine {
 
 Bounds MeshData::ComputeBounds() const {
@@ -53,6 +55,26 @@ void MeshData::Append(const MeshData& other) {
     colors.insert(colors.end(), other.colors.begin(), other.colors.end());
     for (uint32_t i : other.indices)
         indices.push_back(base + i);
+}
+
+std::vector<uint32_t> MeshData::FlatTrianglesFirst(size_t& flatIndexCount) const {
+    // A normal differing by this little lights the triangle differently by well under a colour step.
+    constexpr float SAME = 1e-4f;
+    auto same = [](Vector3 a, Vector3 b) {
+        return std::fabs(a.x - b.x) <= SAME && std::fabs(a.y - b.y) <= SAME && std::fabs(a.z - b.z) <= SAME;
+    };
+    std::vector<uint32_t> out;
+    out.reserve(indices.size());
+    std::vector<uint32_t> smooth;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        bool flat = normals.empty() || (same(normals[a], normals[b]) && same(normals[a], normals[c]));
+        std::vector<uint32_t>& part = flat ? out : smooth;
+        part.insert(part.end(), {a, b, c});
+    }
+    flatIndexCount = out.size();
+    out.insert(out.end(), smooth.begin(), smooth.end());
+    return out;
 }
 
 } // namespace Engine

@@ -29,6 +29,9 @@ struct MeshData {
     void RecalculateNormals();
     // Appends `other`, shifting its indices; both must carry the same optional arrays.
     void Append(const MeshData& other);
+    // The indices with the flat triangles (whose three normals agree, so lighting is the same all over
+    // them) first, each part in its original order; `flatIndexCount` receives how many indices are flat.
+    std::vector<uint32_t> FlatTrianglesFirst(size_t& flatIndexCount) const;
 };
 
 } // namespace Engine

@@ -28,14 +28,11 @@ enum class Uniform : int32_t {
     NORMAL_MATRIX,
     TEX_ST,
     MAIN_TEX,
-    COLOR,
-    TINT,
-    H_COLOR,
-    S_COLOR,
+    BASE_COLOR,
     LIGHT_DIRECTION,
     LIGHT_COLOR,
-    AMBIENT_SKY,
-    AMBIENT_GROUND,
+    AMBIENT_MID,
+    AMBIENT_SLOPE,
     FOG_COLOR,
     FOG_PARAMS,
     GRADIENT_TOP,
@@ -50,30 +47,13 @@ enum class Uniform : int32_t {
 };
 
 constexpr const char* UNIFORM_NAMES[] = {
-    "uModelViewProjection",
-    "uViewDepthRow",
-    "uWorldHeightRow",
-    "uNormalMatrix",
-    "uTexST",
-    "uMainTex",
-    "uColor",
-    "uTint",
-    "uHColor",
-    "uSColor",
-    "uLightDirection",
-    "uLightColor",
-    "uAmbientSky",
-    "uAmbientGround",
-    "uFogColor",
-    "uFogParams",
-    "uGradientTop",
-    "uGradientMid",
-    "uGradientBottom",
-    "uGradientParams",
-    "uGradientWorld",
-    "uFaceColor1",
-    "uFaceColor2",
-    "uObjectBounds",
+    "uModelViewProjection", "uViewDepthRow",   "uWorldHeightRow",
+    "uNormalMatrix",        "uTexST",          "uMainTex",
+    "uBaseColor",           "uLightDirection", "uLightColor",
+    "uAmbientMid",          "uAmbientSlope",   "uFogColor",
+    "uFogParams",           "uGradientTop",    "uGradientMid",
+    "uGradientBottom",      "uGradientParams", "uGradientWorld",
+    "uFaceColor1",          "uFaceColor2",     "uObjectBounds",
 };
 static_assert(std::size(UNIFORM_NAMES) == size_t(Uniform::COUNT));
 
@@ -87,6 +67,19 @@ constexpr const char* SHADER_DEFINES[] = {
     "#define SHADER_SPRITE\n#define VERTEX_COLORS\n",
 };
 constexpr size_t SHADER_COUNT = std::size(SHADER_DEFINES);
+
+bool UsesLighting(ShaderKind kind) {
+    return kind == ShaderKind::LIT || kind == ShaderKind::VERTEX_COLOR || kind == ShaderKind::FACE_GRADIENT;
+}
+
+// Each shader in four variants: with or without the main texture, flat (lit per vertex) or not. Shaders
+// without lighting have no flat variant.
+constexpr size_t VARIANT_TEXTURED = 1, VARIANT_FLAT = 2, VARIANT_COUNT = 4;
+constexpr size_t PROGRAM_COUNT = SHADER_COUNT * VARIANT_COUNT;
+
+size_t ProgramIndex(ShaderKind kind, bool textured, bool flat) {
+    return size_t(kind) * VARIANT_COUNT + (textured ? VARIANT_TEXTURED : 0) + (flat ? VARIANT_FLAT : 0);
+}
 
 // Material property names the built-in shaders read.
 struct Properties {
@@ -193,7 +186,7 @@ struct Renderer::State {
         uint64_t frameStamp = 0; // frame whose camera and environment it last received
         GLint Loc(Uniform u) const { return uniforms[size_t(u)]; }
     };
-    std::array<Program, SHADER_COUNT> meshPrograms;
+    std::array<Program, PROGRAM_COUNT> meshPrograms; // by ProgramIndex
     uint32_t uiProgram = 0;
     GLint uiScreenSize = -1, uiTexture = -1, uiPremultiplied = -1;
     uint32_t uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -224,18 +217,23 @@ std::unique_ptr<Renderer> Renderer::Create() {
     State& s = *r->state;
     s.context = Gl::ContextGeneration();
     const std::string header = "#version 330 core\n";
-    for (size_t k = 0; k < SHADER_COUNT; ++k) {
-        std::string defines = header + SHADER_DEFINES[k];
-        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
-                           defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
-        if (!id) return nullptr;
-        State::Program& p = s.meshPrograms[k];
-        p.id = id;
-        for (size_t u = 0; u < size_t(Uniform::COUNT); ++u)
-            p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
-        Gl::UseProgram(id);
-        if (p.Loc(Uniform::MAIN_TEX) >= 0) Gl::Uniform1i(p.Loc(Uniform::MAIN_TEX), 0);
-    }
+    for (size_t k = 0; k < SHADER_COUNT; ++k)
+        for (size_t v = 0; v < VARIANT_COUNT; ++v) {
+            bool flat = (v & VARIANT_FLAT) != 0;
+            if (flat && !UsesLighting(ShaderKind(k))) continue;
+            std::string defines = header + SHADER_DEFINES[k];
+            if (v & VARIANT_TEXTURED) defines += "#define TEXTURED\n";
+            if (flat) defines += "#define FLAT\n";
+            uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
+                               defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
+            if (!id) return nullptr;
+            State::Program& p = s.meshPrograms[k * VARIANT_COUNT + v];
+            p.id = id;
+            for (size_t u = 0; u < size_t(Uniform::COUNT); ++u)
+                p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
+            Gl::UseProgram(id);
+            if (p.Loc(Uniform::MAIN_TEX) >= 0) Gl::Uniform1i(p.Loc(Uniform::MAIN_TEX), 0);
+        }
     s.uiProgram =
         Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
     if (!s.uiProgram) return nullptr;
@@ -280,27 +278,37 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
     GLsizei vw = GLsizei(std::lround(rect.z)), vh = GLsizei(std::lround(rect.w));
     if (vw <= 0 || vh <= 0) return;
     Gl::Viewport(vx, vy, vw, vh);
-    Gl::Enable(GL_SCISSOR_TEST); // clears stay inside the camera's viewport
-    Gl::Scissor(vx, vy, vw, vh);
+    // Clears stay inside the camera's viewport; a whole-target clear goes without the scissor, which lets
+    // the software rasteriser clear tiles wholesale.
+    bool partial = vx > 0 || vy > 0 || vw < target.width || vh < target.height;
+    if (partial) {
+        Gl::Enable(GL_SCISSOR_TEST);
+        Gl::Scissor(vx, vy, vw, vh);
+    } else {
+        Gl::Disable(GL_SCISSOR_TEST);
+    }
     Gl::DepthMask(GL_TRUE);
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (camera.clearMode == ClearMode::SOLID_COLOR) {
         Color c = camera.clearColor;
         Gl::ClearColor(c.r, c.g, c.b, c.a);
         Gl::ClearDepth(1.0);
-        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Gl::ClearStencil(0);
+        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (camera.clearMode == ClearMode::DEPTH_ONLY) {
         Gl::ClearDepth(1.0);
-        Gl::Clear(GL_DEPTH_BUFFER_BIT);
+        Gl::ClearStencil(0);
+        Gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     Gl::Disable(GL_SCISSOR_TEST);
 
-    // Culling: layer mask, empty meshes, then the frustum.
+    // Culling: layer mask, empty meshes, then the frustum. Every visible item becomes one or two draws: its
+    // flat triangles lit per vertex, the others per pixel (see ShaderSources.cpp).
     const std::vector<DrawItem>& items = list.Items();
     stats.submitted = int(items.size());
     Frustum frustum = camera.GetFrustum();
     Vector3 eye = camera.position;
-    order.clear();
+    draws.clear();
     distances.resize(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
@@ -311,24 +319,40 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             ++stats.culled;
             continue;
         }
-        order.push_back(i);
         distances[i] = (item.worldBounds.center - eye).SqrMagnitude();
+        const Material& mat = *item.material;
+        const RenderDetail::MeshGpu& gpu = item.mesh->Gpu();
+        bool textured = mat.MainTexture() != nullptr;
+        // Transparent meshes keep their triangle order: blending depends on it.
+        int32_t flat = UsesLighting(mat.Shader()) && !mat.IsTransparent() ? gpu.flatIndexCount : 0;
+        if (flat > 0) draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true))});
+        if (gpu.indexCount > flat)
+            draws.push_back(
+                {i, flat, gpu.indexCount - flat, uint16_t(ProgramIndex(mat.Shader(), textured, false))});
     }
     // Opaque first, grouped by shader and material to limit state changes; transparent after, far to near.
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t ia, uint32_t ib) {
-        const DrawItem& a = items[ia];
-        const DrawItem& b = items[ib];
+    std::sort(draws.begin(), draws.end(), [&](const Draw& da, const Draw& db) {
+        const DrawItem& a = items[da.item];
+        const DrawItem& b = items[db.item];
         bool ta = a.material->IsTransparent(), tb = b.material->IsTransparent();
         if (ta != tb) return !ta;
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
-        if (ta) return distances[ia] > distances[ib];
-        if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
-        if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
-        // Near to far inside a material: hidden pixels fail the depth test before shading. On a software
-        // rasteriser that saves more than grouping by mesh would (a mesh switch is one VAO bind).
-        if (distances[ia] != distances[ib]) return distances[ia] < distances[ib];
-        return a.mesh < b.mesh;
+        if (ta) {
+            if (distances[da.item] != distances[db.item]) return distances[da.item] > distances[db.item];
+            if (da.item != db.item) return da.item < db.item;
+            return da.first < db.first;
+        }
+        // By shader; within one, the flat variant first: where its cheap pixels are in front, the depth test
+        // rejects the per-pixel lit ones behind them.
+        if (da.program != db.program) return (da.program ^ VARIANT_FLAT) < (db.program ^ VARIANT_FLAT);
+        if (a.material != b.material) return a.material->Id() < b.material->Id();
+        // Near to far within a material: the depth test then rejects hidden pixels before they are shaded,
+        // which saves more than grouping by mesh would (a mesh switch is one VAO bind).
+        if (distances[da.item] != distances[db.item]) return distances[da.item] < distances[db.item];
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (da.item != db.item) return da.item < db.item;
+        return da.first < db.first;
     });
 
     Matrix4x4 view = camera.ViewMatrix();
@@ -336,22 +360,27 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
     Vector3 lightDir = environment.light.direction.Normalized();
     Color lightColor = environment.light.color * environment.light.intensity;
     const Fog& fog = environment.fog;
+    // The unfogged share is clamp(depth × scale + offset): 1 before the start, 0 past the end.
+    float fogRange = fog.end - fog.start;
+    float fogScale = fogRange > 0 ? -1.0f / fogRange : 0.0f;
+    float fogOffset = fogRange > 0 ? fog.end / fogRange : 1.0f;
+    Color ambientMid = (environment.ambientSky + environment.ambientGround) * 0.5f;
+    Color ambientSlope = (environment.ambientSky + environment.ambientGround * -1.0f) * 0.5f;
 
     Gl::FrontFace(GL_CW); // left-handed: front faces wind clockwise on screen
     Gl::ActiveTexture(GL_TEXTURE0);
     const State::Program* program = nullptr;
     const Material* material = nullptr;
     const Mesh* mesh = nullptr;
-    RenderDetail::MeshGpu* gpu = nullptr;
     uint32_t boundTexture = 0;
     // Blend, cull and depth states as last set; -1 forces the first set.
     int blendState = -1, cullState = -1, depthWriteState = -1, depthTestState = -1;
     const Properties& P = Props();
 
-    for (uint32_t index : order) {
-        const DrawItem& item = items[index];
+    for (const Draw& draw : draws) {
+        const DrawItem& item = items[draw.item];
         const Material& mat = *item.material;
-        const State::Program& prog = s.meshPrograms[size_t(mat.Shader())];
+        State::Program& prog = s.meshPrograms[draw.program];
         bool programChanged = &prog != program;
         if (programChanged) {
             program = &prog;
@@ -359,12 +388,8 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             ++stats.programChanges;
             material = nullptr;
             if (prog.frameStamp != s.frame) {
-                s.meshPrograms[size_t(mat.Shader())].frameStamp = s.frame;
+                prog.frameStamp = s.frame;
                 Gl::Uniform3f(prog.Loc(Uniform::LIGHT_DIRECTION), lightDir.x, lightDir.y, lightDir.z);
-                Gl::Uniform3f(prog.Loc(Uniform::LIGHT_COLOR), lightColor.r, lightColor.g, lightColor.b);
-                Color sky = environment.ambientSky, ground = environment.ambientGround;
-                Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_SKY), sky.r, sky.g, sky.b);
-                Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_GROUND), ground.r, ground.g, ground.b);
                 Gl::Uniform3f(prog.Loc(Uniform::FOG_COLOR), fog.color.r, fog.color.g, fog.color.b);
             }
         }
@@ -372,13 +397,19 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         if (materialChanged) {
             material = &mat;
             ++stats.materialChanges;
-            SetColor(prog.Loc(Uniform::COLOR), mat.GetColor(P.color));
-            SetColor(prog.Loc(Uniform::TINT), mat.GetColor(P.tint));
-            SetColor(prog.Loc(Uniform::H_COLOR), mat.GetColor(P.hColor));
-            SetColor(prog.Loc(Uniform::S_COLOR), mat.GetColor(P.sColor));
-            Gl::Uniform4f(prog.Loc(Uniform::TEX_ST), mat.textureScale.x, mat.textureScale.y,
-                          mat.textureOffset.x, mat.textureOffset.y);
-            Gl::Uniform3f(prog.Loc(Uniform::FOG_PARAMS), fog.start, fog.end,
+            Color base = mat.GetColor(P.color) * mat.GetColor(P.tint);
+            SetColor(prog.Loc(Uniform::BASE_COLOR), base);
+            if (prog.Loc(Uniform::LIGHT_COLOR) >= 0) {
+                Color h = mat.GetColor(P.hColor), sc = mat.GetColor(P.sColor);
+                Color lit = lightColor * h, mid = ambientMid * sc, slope = ambientSlope * sc;
+                Gl::Uniform3f(prog.Loc(Uniform::LIGHT_COLOR), lit.r, lit.g, lit.b);
+                Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_MID), mid.r, mid.g, mid.b);
+                Gl::Uniform3f(prog.Loc(Uniform::AMBIENT_SLOPE), slope.r, slope.g, slope.b);
+            }
+            if (prog.Loc(Uniform::TEX_ST) >= 0)
+                Gl::Uniform4f(prog.Loc(Uniform::TEX_ST), mat.textureScale.x, mat.textureScale.y,
+                              mat.textureOffset.x, mat.textureOffset.y);
+            Gl::Uniform3f(prog.Loc(Uniform::FOG_PARAMS), fogScale, fogOffset,
                           fog.enabled && mat.receiveFog ? 1.0f : 0.0f);
             if (mat.Shader() == ShaderKind::GRADIENT) {
                 SetColor(prog.Loc(Uniform::GRADIENT_TOP), mat.GetColor(P.colorTop));
@@ -445,14 +476,14 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             bool meshChanged = item.mesh != mesh;
             mesh = item.mesh;
             if (meshChanged) {
-                gpu = &mesh->Gpu();
-                Gl::BindVertexArray(gpu->vao);
+                Gl::BindVertexArray(mesh->Gpu().vao);
                 ++stats.meshChanges;
             }
             // Object-space extents feed the gradients; they depend on both the mesh and the material.
             const Bounds& lb = mesh->LocalBounds();
             Vector3 lo = lb.Min(), hi = lb.Max();
-            Gl::Uniform4f(prog.Loc(Uniform::OBJECT_BOUNDS), lo.y, hi.y, lo.z, hi.z);
+            if (prog.Loc(Uniform::OBJECT_BOUNDS) >= 0)
+                Gl::Uniform4f(prog.Loc(Uniform::OBJECT_BOUNDS), lo.y, hi.y, lo.z, hi.z);
             if (mat.Shader() == ShaderKind::GRADIENT) {
                 bool world = mat.GetFloat(P.gradientWorld) > 0.5f;
                 float bottom = mat.GetFloat(P.gradientBottom, world ? 0.0f : lo.y);
@@ -461,25 +492,31 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
                               mat.GetFloat(P.gradientMid, 0.5f), mat.HasColor(P.colorMid) ? 1.0f : 0.0f);
             }
         }
-        Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
-        Matrix4x4 mvp = viewProjection * world;
-        Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL_VIEW_PROJECTION), 1, GL_FALSE, mvp.Data());
-        // Third row of view × world: view depth of an object-space point.
-        Vector4 depthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
-        depthRow =
-            Vector4(depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
-                    depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
-                    depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
-                    depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
-                        depthRow.w);
-        Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
-        if (prog.Loc(Uniform::WORLD_HEIGHT_ROW) >= 0)
-            Gl::Uniform4f(prog.Loc(Uniform::WORLD_HEIGHT_ROW), world.m[0][1], world.m[1][1], world.m[2][1],
-                          world.m[3][1]);
-        std::array<float, 9> normal = NormalMatrix(world);
-        Gl::UniformMatrix3fv(prog.Loc(Uniform::NORMAL_MATRIX), 1, GL_FALSE, normal.data());
-        Gl::DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        {
+            Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
+            Matrix4x4 mvp = viewProjection * world;
+            Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL_VIEW_PROJECTION), 1, GL_FALSE, mvp.Data());
+            // Third row of view × world: view depth of an object-space point.
+            Vector4 depthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
+            depthRow =
+                Vector4(depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
+                        depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
+                        depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
+                        depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
+                            depthRow.w);
+            Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
+            if (prog.Loc(Uniform::WORLD_HEIGHT_ROW) >= 0)
+                Gl::Uniform4f(prog.Loc(Uniform::WORLD_HEIGHT_ROW), world.m[0][1], world.m[1][1],
+                              world.m[2][1], world.m[3][1]);
+            if (prog.Loc(Uniform::NORMAL_MATRIX) >= 0) {
+                std::array<float, 9> normal = NormalMatrix(world);
+                Gl::UniformMatrix3fv(prog.Loc(Uniform::NORMAL_MATRIX), 1, GL_FALSE, normal.data());
+            }
+        }
+        Gl::DrawElements(GL_TRIANGLES, draw.count, GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(uintptr_t(draw.first) * sizeof(uint32_t)));
         ++stats.drawCalls;
+        stats.triangles += draw.count / 3;
     }
     Gl::BindVertexArray(0);
     Gl::DepthMask(GL_TRUE);

@@ -43,7 +43,8 @@ struct RenderEnvironment {
 struct RenderStats {
     int submitted = 0;
     int culled = 0;
-    int drawCalls = 0;
+    int drawCalls = 0; // an item with both flat and rounded triangles is two draws
+    int triangles = 0;
     int programChanges = 0;
     int materialChanges = 0;
     int meshChanges = 0;
@@ -85,7 +86,14 @@ private:
     struct State;
     std::unique_ptr<State> state;
     RenderStats stats;
-    std::vector<uint32_t> order; // scratch: indices of visible items, kept to avoid reallocation
+    // Scratch, kept to avoid reallocation: the draws of visible items (a range of an item's mesh with the
+    // program that draws it) and the items' squared distances from the camera.
+    struct Draw {
+        uint32_t item;
+        int32_t first, count;
+        uint16_t program;
+    };
+    std::vector<Draw> draws;
     std::vector<float> distances;
 };
 

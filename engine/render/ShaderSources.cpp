@@ -3,8 +3,12 @@
 
 namespace Engine::RenderDetail {
 
-// Only the varyings a shader reads are passed on: the software rasteriser pays for every one per triangle.
-// OBJECT_SPACE (gradients), VERTEX_COLORS, WORLD_HEIGHT and LIGHTING are defined per shader by the renderer.
+// Only the varyings a shader reads are passed on: the software rasteriser pays for every one per pixel.
+// Per program the renderer defines the shader's model (SHADER_*) and what it needs: LIGHTING, OBJECT_SPACE
+// (face gradients), VERTEX_COLORS, WORLD_HEIGHT; TEXTURED when the material has a main texture (sampling
+// costs the software rasteriser more than all the lighting); FLAT for the triangles whose three normals
+// agree, which are lit (and given their face colours) per vertex: on such a triangle that is exactly the
+// per-pixel result, and the fragment shader is left with one colour and the fog.
 const char* const MESH_VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,74 +21,126 @@ uniform vec4 uViewDepthRow;   // object position to depth in front of the camera
 uniform vec4 uWorldHeightRow; // object position to world y (world-space gradients)
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST; // uv scale in xy, offset in zw
+uniform vec4 uBaseColor; // _Color x _Tint
 
-out vec2 vUv;
+uniform vec3 uLightDirection; // the way light travels, unit length
+uniform vec3 uLightColor;     // colour x intensity x _HColor
+uniform vec3 uAmbientMid;     // hemisphere ambient x _SColor at the horizon ...
+uniform vec3 uAmbientSlope;   // ... and its change towards straight up (n.y = 1)
+uniform vec4 uFaceColor1[6];  // per face: F, B, L, R, T, D
+uniform vec4 uFaceColor2[6];
+uniform vec4 uObjectBounds;   // object-space min y, max y, min z, max z of the mesh
+
 out float vViewDepth;
-#ifdef LIGHTING
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#if defined(FLAT) || defined(VERTEX_COLORS)
+out vec4 vColor;
+#endif
+#if defined(LIGHTING) && !defined(FLAT)
 out vec3 vWorldNormal;
 #endif
 #ifdef WORLD_HEIGHT
 out float vWorldHeight;
 #endif
-#ifdef OBJECT_SPACE
+#if defined(OBJECT_SPACE) && !defined(FLAT)
 out vec3 vObjectPosition;
 out vec3 vObjectNormal;
 #endif
-#ifdef VERTEX_COLORS
-out vec4 vColor;
+
+float Ramp(float value, float lo, float hi) {
+    return hi != lo ? clamp((value - lo) / (hi - lo), 0.0, 1.0) : 0.0;
+}
+
+#ifdef FLAT
+vec4 FaceGradient(vec3 position, vec3 normal) {
+    vec3 a = abs(normal);
+    int face;
+    float t;
+    float heightT = Ramp(position.y, uObjectBounds.x, uObjectBounds.y);
+    if (a.y >= a.x && a.y >= a.z) {
+        face = normal.y > 0.0 ? 4 : 5;
+        t = Ramp(position.z, uObjectBounds.z, uObjectBounds.w);
+    } else if (a.x >= a.z) {
+        face = normal.x > 0.0 ? 3 : 2;
+        t = heightT;
+    } else {
+        face = normal.z > 0.0 ? 1 : 0;
+        t = heightT;
+    }
+    return mix(uFaceColor1[face], uFaceColor2[face], t);
+}
+
+vec3 Lighting(vec3 n) {
+    float ndl = max(dot(n, -uLightDirection), 0.0);
+    return uAmbientMid + uAmbientSlope * n.y + uLightColor * ndl;
+}
 #endif
 
 void main() {
     vec4 position = vec4(aPosition, 1.0);
-    vUv = aUv * uTexST.xy + uTexST.zw;
     vViewDepth = dot(uViewDepthRow, position);
+#ifdef TEXTURED
+    vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
+#ifdef FLAT
+    vec4 albedo = uBaseColor;
+#ifdef VERTEX_COLORS
+    albedo *= aColor;
+#endif
+#ifdef SHADER_FACE_GRADIENT
+    albedo *= FaceGradient(aPosition, aNormal);
+#endif
+    vColor = vec4(albedo.rgb * Lighting(normalize(uNormalMatrix * aNormal)), albedo.a);
+#else
+#ifdef VERTEX_COLORS
+    vColor = uBaseColor * aColor;
+#endif
 #ifdef LIGHTING
     vWorldNormal = uNormalMatrix * aNormal;
-#endif
-#ifdef WORLD_HEIGHT
-    vWorldHeight = dot(uWorldHeightRow, position);
 #endif
 #ifdef OBJECT_SPACE
     vObjectPosition = aPosition;
     vObjectNormal = aNormal;
 #endif
-#ifdef VERTEX_COLORS
-    vColor = aColor;
+#endif
+#ifdef WORLD_HEIGHT
+    vWorldHeight = dot(uWorldHeightRow, position);
 #endif
     gl_Position = uModelViewProjection * position;
 }
 )";
 
 const char* const MESH_FRAGMENT_SOURCE = R"(
-in vec2 vUv;
 in float vViewDepth;
-#ifdef LIGHTING
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+#if defined(FLAT) || defined(VERTEX_COLORS)
+in vec4 vColor;
+#endif
+#if defined(LIGHTING) && !defined(FLAT)
 in vec3 vWorldNormal;
 #endif
 #ifdef WORLD_HEIGHT
 in float vWorldHeight;
 #endif
-#ifdef OBJECT_SPACE
+#if defined(OBJECT_SPACE) && !defined(FLAT)
 in vec3 vObjectPosition;
 in vec3 vObjectNormal;
 #endif
-#ifdef VERTEX_COLORS
-in vec4 vColor;
-#endif
 
 uniform sampler2D uMainTex;
-uniform vec4 uColor;   // _Color
-uniform vec4 uTint;    // _Tint
-uniform vec4 uHColor;  // _HColor: tint of lit areas
-uniform vec4 uSColor;  // _SColor: tint of shadowed (ambient-only) areas
+uniform vec4 uBaseColor; // _Color x _Tint
 
 uniform vec3 uLightDirection; // the way light travels, unit length
-uniform vec3 uLightColor;     // colour × intensity
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform vec3 uLightColor;     // colour x intensity x _HColor
+uniform vec3 uAmbientMid;     // hemisphere ambient x _SColor at the horizon ...
+uniform vec3 uAmbientSlope;   // ... and its change towards straight up (n.y = 1)
 
 uniform vec3 uFogColor;
-uniform vec3 uFogParams; // start, end, enabled (0 or 1)
+uniform vec3 uFogParams; // depth scale and offset of the unfogged share, enabled (0 or 1)
 
 uniform vec4 uGradientTop;
 uniform vec4 uGradientMid;
@@ -97,25 +153,26 @@ uniform vec4 uObjectBounds;   // object-space min y, max y, min z, max z of the 
 
 out vec4 fragColor;
 
-#ifdef LIGHTING
-vec3 Lighting(vec3 albedo, vec3 n) {
-    float ndl = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    return albedo * (ambient * uSColor.rgb + uLightColor * ndl * uHColor.rgb);
-}
-#endif
-
 float Ramp(float value, float lo, float hi) {
     return hi != lo ? clamp((value - lo) / (hi - lo), 0.0, 1.0) : 0.0;
 }
 
+#if defined(LIGHTING) && !defined(FLAT)
+vec3 Lighting(vec3 n) {
+    float ndl = max(dot(n, -uLightDirection), 0.0);
+    return uAmbientMid + uAmbientSlope * n.y + uLightColor * ndl;
+}
+#endif
+
+#ifdef SHADER_GRADIENT
 vec4 Gradient3(float t) {
     if (uGradientParams.w < 0.5) return mix(uGradientBottom, uGradientTop, t);
     float m = clamp(uGradientParams.z, 0.001, 0.999);
     return t < m ? mix(uGradientBottom, uGradientMid, t / m) : mix(uGradientMid, uGradientTop, (t - m) / (1.0 - m));
 }
+#endif
 
-#ifdef OBJECT_SPACE
+#if defined(OBJECT_SPACE) && !defined(FLAT)
 vec4 FaceGradient() {
     vec3 a = abs(vObjectNormal);
     int face;
@@ -136,23 +193,24 @@ vec4 FaceGradient() {
 #endif
 
 void main() {
-    vec4 color = texture(uMainTex, vUv) * uColor * uTint;
-#ifdef VERTEX_COLORS
-    color *= vColor;
+#if defined(FLAT) || defined(VERTEX_COLORS)
+    vec4 color = vColor;
+#else
+    vec4 color = uBaseColor;
+#endif
+#ifdef TEXTURED
+    color *= texture(uMainTex, vUv);
 #endif
 #if defined(SHADER_GRADIENT)
     float height = uGradientWorld > 0.5 ? vWorldHeight : vObjectPosition.y;
     color *= Gradient3(Ramp(height, uGradientParams.x, uGradientParams.y));
-#elif defined(SHADER_FACE_GRADIENT)
+#elif defined(SHADER_FACE_GRADIENT) && !defined(FLAT)
     color *= FaceGradient();
 #endif
-#ifdef LIGHTING
-    color.rgb = Lighting(color.rgb, normalize(vWorldNormal));
+#if defined(LIGHTING) && !defined(FLAT)
+    color.rgb *= Lighting(normalize(vWorldNormal));
 #endif
-    if (uFogParams.z > 0.5) {
-        float f = uFogParams.y > uFogParams.x ? clamp((uFogParams.y - vViewDepth) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : 1.0;
-        color.rgb = mix(uFogColor, color.rgb, f);
-    }
+    if (uFogParams.z > 0.5) color.rgb = mix(uFogColor, color.rgb, clamp(vViewDepth * uFogParams.x + uFogParams.y, 0.0, 1.0));
     fragColor = color;
 }
 )";

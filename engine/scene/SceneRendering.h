@@ -1,5 +1,6 @@
 // What scenes draw: mesh renderers with materials from data, the sun light and fog, and the render system
-// that turns them into the renderer's draw list each frame. Headless runs keep all the state and draw nothing.
+// that turns them into the renderer's draw list each frame. Headless runs keep all the state and draw
+// nothing.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,7 +29,7 @@ public:
     ShaderKind shader = ShaderKind::LIT;
     std::map<std::string, Color> colors;
     std::map<std::string, float> floats;
-    std::string texture;  // content path of a PNG
+    std::string texture; // content path of a PNG
     Vector2 textureOffset, textureScale{1, 1};
     BlendMode blend = BlendMode::OPAQUE;
     CullMode cull = CullMode::BACK;
@@ -54,20 +56,20 @@ enum class MeshShape : int32_t {
     PLANE = 6,
     QUAD = 7,
     ROUNDED_BOX = 8,
-    FILE = 9,  // meshFile, a mesh data file in content
+    FILE = 9, // meshFile, a mesh data file in content
 };
 
 class MeshRenderer : public Component {
 public:
     MeshShape shape = MeshShape::BOX;
-    Vector3 size = Vector3::One();  // box, rounded box, plane (x, z), quad (x, y)
-    float radius = 0.5f;            // sphere, capsule, cylinder, cone
-    float height = 2.0f;            // capsule, cylinder, cone
-    int segments = 16;              // round shapes
-    float cornerRadius = 0.1f;      // rounded box
-    std::string meshFile;           // FILE
+    Vector3 size = Vector3::One(); // box, rounded box, plane (x, z), quad (x, y)
+    float radius = 0.5f;           // sphere, capsule, cylinder, cone
+    float height = 2.0f;           // capsule, cylinder, cone
+    int segments = 16;             // round shapes
+    float cornerRadius = 0.1f;     // rounded box
+    std::string meshFile;          // FILE
     std::shared_ptr<MaterialAsset> material;
-    bool hasColor = false;  // when set, `color` tints this renderer's own material instance
+    bool hasColor = false; // when set, `color` tints this renderer's own material instance
     Color color = Color::White();
 
     // This renderer's own material, copied from the shared one on first use.
@@ -86,11 +88,16 @@ public:
 
     static void Bind(ClassBuilder<MeshRenderer>& b);
 
+    // Round shapes are drawn with fewer segments when that changes their outline by under half a pixel.
+    static constexpr int DETAIL_LEVELS = 3;
+
 private:
     friend class RenderSystem;
     MaterialSlot slot;
     bool slotReady = false;
+    bool meshFromShape = false; // the mesh is the shape's, so coarser copies of it may stand in
     std::shared_ptr<Mesh> mesh;
+    std::array<std::shared_ptr<Mesh>, DETAIL_LEVELS - 1> coarser; // [level - 1], made on first need
 };
 
 // The scene's sun: its object's forward is the direction the light travels.
@@ -138,8 +145,12 @@ public:
     void Unregister(MeshRenderer* r);
     size_t GetRendererCount() const { return renderers.size(); }
 
-    // Primitive meshes are shared by their parameters.
-    std::shared_ptr<Mesh> GetPrimitive(const MeshRenderer& r);
+    // Primitive meshes are shared by their parameters. Detail level 0 is the shape as authored; each level
+    // above halves the segments of round shapes (a rounded box rounds its edges with one segment fewer).
+    std::shared_ptr<Mesh> GetPrimitive(const MeshRenderer& r, int detailLevel = 0);
+    // The coarsest level at which `r`'s outline stays within half a pixel of the authored one, for a shape
+    // `pixelsPerUnit` screen pixels per world unit at its nearest point to the camera and scaled by `scale`.
+    static int ChooseDetailLevel(const MeshRenderer& r, float scale, float pixelsPerUnit);
 
     static RenderSystem* Get();
 

@@ -4,6 +4,7 @@
 #include "engine/render/MeshFile.h"
 #include "engine/render/Primitives.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,53 @@ TEST(MeshData, ValidateNamesTheProblem) {
         c.spoil(m);
         EXPECT_NE(m.Validate().find(c.expected), std::string::npos) << c.what << ": " << m.Validate();
     }
+}
+
+TEST(MeshData, FlatTrianglesComeFirstAndKeepTheirOrder) {
+    // Expected flat triangles per shape: faces of boxes, planes and quads; the caps of cylinders and cones;
+    // none on spheres and capsules.
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        size_t flatTriangles;
+    };
+    Case cases[] = {
+        {"box", Primitives::Box(), 12},
+        {"plane", Primitives::Plane(4, 2, 3, 2), 12},
+        {"quad", Primitives::Quad(), 2},
+        {"cylinder", Primitives::Cylinder(0.5f, 2.0f, 12), 24},
+        {"cone", Primitives::Cone(0.5f, 1.0f, 12), 12},
+        {"sphere", Primitives::Sphere(0.5f, 12, 8), 0},
+        {"capsule", Primitives::Capsule(0.5f, 3.0f, 12, 4), 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t flat = 99;
+        std::vector<uint32_t> reordered = c.mesh.FlatTrianglesFirst(flat);
+        EXPECT_EQ(flat, c.flatTriangles * 3);
+        // The same triangles (each kept whole, corners in order), flat ones first, each part in mesh order.
+        std::vector<std::array<uint32_t, 3>> flatPart, roundPart;
+        for (size_t t = 0; t < c.mesh.indices.size(); t += 3) {
+            std::array<uint32_t, 3> tri{c.mesh.indices[t], c.mesh.indices[t + 1], c.mesh.indices[t + 2]};
+            Vector3 a = c.mesh.normals[tri[0]], b = c.mesh.normals[tri[1]], d = c.mesh.normals[tri[2]];
+            bool isFlat = (a - b).Magnitude() < 1e-4f && (a - d).Magnitude() < 1e-4f;
+            (isFlat ? flatPart : roundPart).push_back(tri);
+        }
+        std::vector<uint32_t> expected;
+        for (const auto* part : {&flatPart, &roundPart})
+            for (const auto& tri : *part)
+                expected.insert(expected.end(), tri.begin(), tri.end());
+        EXPECT_EQ(reordered, expected);
+    }
+}
+
+TEST(MeshData, TrianglesWithoutNormalsAreFlat) {
+    // Drawn with the default upward normal everywhere: one lighting value over each triangle.
+    MeshData m = Primitives::Sphere(0.5f, 8, 6);
+    m.normals.clear();
+    size_t flat = 0;
+    EXPECT_EQ(m.FlatTrianglesFirst(flat), m.indices);
+    EXPECT_EQ(flat, m.indices.size());
 }
 
 TEST(Mesh, InvalidDataBecomesAnEmptyMeshWithAnError) {

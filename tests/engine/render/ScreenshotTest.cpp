@@ -268,8 +268,62 @@ TEST_F(Screenshot, SortingGroupsSharedMaterials) {
     }
     Gfx().Render(Camera(), list, Target());
     EXPECT_EQ(Gfx().Stats().drawCalls, 8);
-    EXPECT_EQ(Gfx().Stats().programChanges, 2);
-    EXPECT_EQ(Gfx().Stats().materialChanges, 2);
+    // The lit material's boxes (flat faces, lit per vertex) and spheres use two variants of its shader:
+    // each variant and each material within it is set once.
+    EXPECT_EQ(Gfx().Stats().programChanges, 3);
+    EXPECT_EQ(Gfx().Stats().materialChanges, 3);
+}
+
+TEST_F(Screenshot, FlatFacesLookTheSameLitPerVertexAsPerPixel) {
+    // A box's faces go through the per-vertex path; the same box with its normals nudged apart (by far less
+    // than a colour step) goes through the per-pixel one. Both must give the same picture, fog included.
+    MeshData flatData = Primitives::Box({1.2f, 1.0f, 1.4f});
+    for (size_t i = 0; i < flatData.positions.size(); ++i)
+        flatData.colors.push_back(Color(0.4f + 0.1f * float(i % 5), 0.9f - 0.1f * float(i % 4), 0.6f));
+    MeshData roundData = flatData;
+    for (size_t i = 0; i < roundData.normals.size(); ++i)
+        roundData.normals[i] += Vector3(1, -1, 1) * (i % 2 ? 3e-4f : -3e-4f);
+    size_t flatCount = 0, roundCount = 0;
+    flatData.FlatTrianglesFirst(flatCount);
+    roundData.FlatTrianglesFirst(roundCount);
+    ASSERT_EQ(flatCount, flatData.indices.size());
+    ASSERT_EQ(roundCount, 0u);
+    auto flatBox = Mesh::Make(flatData), roundBox = Mesh::Make(roundData);
+
+    Material lit(ShaderKind::LIT);
+    lit.SetMainColor(Color(0.9f, 0.5f, 0.3f));
+    lit.SetColor("_HColor", Color(1.0f, 0.9f, 0.8f));
+    lit.SetColor("_SColor", Color(0.5f, 0.4f, 0.9f));
+    Material colored(ShaderKind::VERTEX_COLOR);
+    colored.SetColor("_Tint", Color(0.9f, 1.0f, 0.8f));
+    Material faces(ShaderKind::FACE_GRADIENT);
+    const char* names[] = {"F", "B", "L", "R", "T", "D"};
+    for (int f = 0; f < 6; ++f) {
+        faces.SetColor(std::string("_Color1_") + names[f],
+                       Color(0.2f * float(f), 0.5f, 1.0f - 0.15f * float(f)));
+        faces.SetColor(std::string("_Color2_") + names[f], Color(1.0f, 0.1f * float(f), 0.3f));
+    }
+    Material textured(ShaderKind::LIT);
+    textured.SetMainTexture(CheckerTexture());
+    const Material* materials[] = {&lit, &colored, &faces, &textured};
+
+    Camera camera = PortraitCamera({1.5f, 2.0f, -3.5f}, {0, 0, 0});
+    Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), 3.0f, 6.0f};
+    for (const Material* m : materials) {
+        SCOPED_TRACE(m->Name() + " shader " + std::to_string(int(m->Shader())));
+        Image frames[2];
+        for (int k = 0; k < 2; ++k) {
+            DrawList list;
+            list.Add(k == 0 ? *flatBox : *roundBox, *m,
+                     Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(10, 35, 0), Vector3::One()));
+            Gfx().Render(camera, list, Target());
+            frames[k] = Gfx().ReadPixels(Target());
+        }
+        ImageDiff diff = CompareImages(frames[0], frames[1], 2);
+        EXPECT_LE(diff.maxChannelDelta, 2);
+        // The box fills a good part of the frame: the comparison is not between two empty pictures.
+        EXPECT_FALSE(Near(PixelAt(frames[0], WIDTH / 2, HEIGHT / 2), 26, 31, 41, 8));
+    }
 }
 
 TEST_F(Screenshot, TransparentItemsBlendFarToNear) {

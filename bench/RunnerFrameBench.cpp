@@ -1,0 +1,164 @@
+// The runner's frame as a player sees it: the first runner level played by the bot to the middle of its
+// course, then that frame drawn into the default portrait window (3D pass, UI pass, present) over and over.
+// Under Mesa's software rasteriser run it as the game would be on a small machine:
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/bench/tall-bench
+//   --benchmark_filter=Runner
+// The empty frame (clear and present only) is the floor no scene can go under.
+#include "engine/app/WindowDisplay.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Random.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneRendering.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "heel/BotPlayer.h"
+#include "heel/HeelGameData.h"
+#include "heel/HeelLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* LEVEL_SCENE = "Heel01";
+// About half of the level's course at the bot's pace: the camera is among the props, mid-level.
+constexpr int WARM_UP_FRAMES = 1000;
+
+std::string ContentDir() {
+    if (const char* dir = std::getenv("TALL_CONTENT_DIR")) return dir;
+    for (std::filesystem::path p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "content" / "Heel" / "levels.json")) return (p / "content").string();
+        if (p == p.parent_path()) break;
+    }
+    return "content";
+}
+
+// The level in a window runtime, stepped by the bot with no display attached (nothing is drawn while it
+// plays), then given the window.
+struct RunnerFrame {
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<WindowDisplay> display;
+    RenderSystem* renderSystem = nullptr;
+    UiSystem* ui = nullptr;
+    std::string error;
+
+    RunnerFrame() {
+        Log::SetMinLevel(LogLevel::ERROR);
+        RuntimeConfig config;
+        config.contentDir = ContentDir();
+        config.headless = false;
+        runtime = std::make_unique<Runtime>(config);
+        Runtime& rt = *runtime;
+        rt.SetScreenSize({720, 1280});
+        RegisterGameTypes(rt.GetRegistry());
+        renderSystem = rt.AddSystem(std::make_unique<RenderSystem>());
+        rt.AddSystem(std::make_unique<PhysicsSystem>());
+        TweenSystem::Get();
+        Random::InitState(7);
+        Heel::HeelGameData::ResetLocalState();
+        rt.CreateScene("Game");
+        Game* game = rt.CreateObject("Game")->AddComponent<Game>();
+        if (!rt.LoadSceneNow(LEVEL_SCENE)) {
+            error = std::string("scene ") + LEVEL_SCENE + " does not load";
+            return;
+        }
+        Heel::Level* level = rt.FindObjectOfType<Heel::Level>();
+        if (!level) {
+            error = "no runner level";
+            return;
+        }
+        rt.SetActiveScene(level->GetSceneObject().GetScene());
+        game->InitLevel(level, false);
+        game->state = Game::State::RUN;
+        Heel::BotPlayer bot(rt, true);
+        for (int i = 0; i < WARM_UP_FRAMES && game->state == Game::State::RUN; ++i) {
+            bot.BeforeFrame();
+            rt.Frame(1.0f / 60.0f);
+        }
+        display = WindowDisplay::Create(rt, true);
+        if (!display) {
+            error = "no window";
+            return;
+        }
+        ui = rt.GetSystem<UiSystem>();
+    }
+
+    ~RunnerFrame() {
+        // GPU objects go while the window's context is still there.
+        if (!runtime) return;
+        runtime->UnloadAllScenes();
+        runtime->GetResources().ReleaseUnused();
+    }
+
+    // What the runtime's render phase and the display do at the end of a frame.
+    void Draw() {
+        renderSystem->Render();
+        if (ui) ui->Render();
+        renderSystem->GetRenderer()->Finish();
+        display->Present();
+    }
+};
+
+RunnerFrame& Shared() {
+    static RunnerFrame frame;
+    return frame;
+}
+
+void Report(benchmark::State& state, const RenderStats* stats) {
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (stats) {
+        state.counters["drawn"] = double(stats->drawCalls);
+        state.counters["culled"] = double(stats->culled);
+        state.counters["meshes"] = double(stats->meshChanges);
+        state.counters["triangles"] = double(stats->triangles);
+    }
+    if (const char* threads = std::getenv("LP_NUM_THREADS"))
+        state.SetLabel(std::string("LP_NUM_THREADS=") + threads);
+}
+
+// The mid-level frame of the first runner level, drawn and presented.
+void BM_RunnerFrame(benchmark::State& state) {
+    RunnerFrame& f = Shared();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        f.Draw();
+    Report(state, &f.renderSystem->GetRenderer()->Stats());
+}
+// Process CPU time: the rasteriser threads' work counts too.
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The floor: the same window cleared and presented with nothing in it.
+void BM_EmptyFrame(benchmark::State& state) {
+    RunnerFrame& f = Shared();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    Renderer& renderer = *f.renderSystem->GetRenderer();
+    DrawList empty;
+    Camera camera;
+    FrameTarget target{0, 720, 1280};
+    for (auto _ : state) {
+        renderer.Render(camera, empty, target);
+        renderer.Finish();
+        f.display->Present();
+    }
+    Report(state, nullptr);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+} // namespace
