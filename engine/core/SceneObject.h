@@ -1,7 +1,9 @@
-// Scene objects: a named node with a transform, ordered children and components. Owned by a scene or a parent.
+// Scene objects: a named node with a transform, ordered children and components. Owned by a scene or a
+// parent.
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeCast.h"
 #include "engine/math/Quaternion.h"
 
 #include <memory>
@@ -128,13 +130,13 @@ public:
     // Lookup by type, base classes included; skips components being destroyed.
     template <class T> T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsBeingDestroyed(c.get())) return t;
+            if (auto* t = FastCast<T>(c.get()); t && !IsBeingDestroyed(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsBeingDestroyed(c.get())) out.push_back(t);
+            if (auto* t = FastCast<T>(c.get()); t && !IsBeingDestroyed(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
@@ -145,10 +147,13 @@ public:
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& child : children) child->GetComponentsInChildren<T>(out, includeInactive);
+        for (const auto& c : components)
+            if (auto* t = FastCast<T>(c.get()); t && !IsBeingDestroyed(c.get())) out.push_back(t);
+        for (const auto& child : children)
+            child->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -221,11 +221,11 @@ Collider* PhysicsSystem::FindCollider(uint64_t userId) const {
 void PhysicsSystem::ObjectDestroyed(SceneObject& object) {
     // Disabling already took the components out; this catches any that skipped their OnDisable.
     for (const auto& c : object.GetComponents()) {
-        if (auto* collider = dynamic_cast<Collider*>(c.get()))
+        if (auto* collider = FastCast<Collider>(c.get()))
             RemoveCollider(*collider);
-        else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+        else if (auto* body = FastCast<Rigidbody>(c.get()))
             RemoveBody(*body);
-        else if (auto* ragdoll = dynamic_cast<RagdollController*>(c.get()))
+        else if (auto* ragdoll = FastCast<RagdollController>(c.get()))
             RemoveRagdoll(*ragdoll);
     }
 }
@@ -233,10 +233,15 @@ void PhysicsSystem::ObjectDestroyed(SceneObject& object) {
 // ---- Placement ----
 
 Rigidbody* PhysicsSystem::FindBodyFor(const Collider& collider) const {
-    if (dynamic_cast<const MeshCollider*>(&collider)) return nullptr; // the world keeps meshes static
-    for (const SceneObject* o = &collider.GetSceneObject(); o; o = o->GetParent())
+    if (FastCast<const MeshCollider>(&collider)) return nullptr; // the world keeps meshes static
+    // Runs for every moved collider each step: the usual single body per object is found without a list.
+    for (const SceneObject* o = &collider.GetSceneObject(); o; o = o->GetParent()) {
+        Rigidbody* first = o->GetComponent<Rigidbody>();
+        if (!first) continue;
+        if (first->key != 0) return first;
         for (Rigidbody* b : o->GetComponents<Rigidbody>())
             if (b->key != 0) return b;
+    }
     return nullptr;
 }
 
