@@ -74,13 +74,15 @@ public:
     // Finds a descendant by a "/"-separated path of names, or null.
     Transform* Find(std::string_view path) const;
 
-    // Bumped whenever this node's world pose may have changed; lets followers skip work.
-    uint64_t GetVersion() const { return version; }
+    // Grows whenever this node's world pose may have changed (its own pose, an ancestor's, a new parent);
+    // lets followers skip work.
+    uint64_t GetVersion() const;
 
 private:
     friend class SceneObject;
     friend class SceneLoader;
     void MarkDirty();
+    void MarkSubtreeDirty();
 
     SceneObject& owner;
     Vector3 localPosition;
@@ -88,7 +90,7 @@ private:
     Vector3 localScale = Vector3::One();
     mutable Matrix4x4 localToWorld;
     mutable bool dirty = true;
-    uint64_t version = 0;
+    uint64_t stamp = 0; // of this node's last own change
 };
 
 class SceneObject final : public Object {
