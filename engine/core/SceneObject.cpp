@@ -31,6 +31,13 @@ void Transform::MarkSubtreeDirty() {
         child->transform.MarkSubtreeDirty();
 }
 
+uint64_t Transform::GetVersionBelow(const Transform& ancestor) const {
+    uint64_t v = 0;
+    for (const SceneObject* o = &owner; o && o != &ancestor.owner; o = o->parent)
+        v = std::max(v, o->transform.stamp);
+    return v;
+}
+
 uint64_t Transform::GetVersion() const {
     uint64_t v = stamp;
     for (const SceneObject* p = owner.parent; p; p = p->parent)

@@ -77,6 +77,9 @@ public:
     // Grows whenever this node's world pose may have changed (its own pose, an ancestor's, a new parent);
     // lets followers skip work.
     uint64_t GetVersion() const;
+    // The same, counting only this node and its ancestors below `ancestor`: what moves it relative to
+    // `ancestor` (all of GetVersion when `ancestor` is not above it).
+    uint64_t GetVersionBelow(const Transform& ancestor) const;
 
 private:
     friend class SceneObject;

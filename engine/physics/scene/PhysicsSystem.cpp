@@ -290,6 +290,10 @@ void PhysicsSystem::PlaceCollider(Collider& collider) {
     }
     b.body = body;
     b.seenVersion = t.GetVersion();
+    if (body) {
+        b.seenVersionOnBody = t.GetVersionBelow(body->GetTransform());
+        b.bodyScale = body->GetTransform().GetLossyScale();
+    }
     b.layer = desc.layer;
     b.localPosition = desc.localPosition;
     b.localRotation = desc.localRotation;
@@ -335,6 +339,12 @@ void PhysicsSystem::SyncColliders() {
         const Transform& t = c->GetTransform();
         if (t.GetVersion() == b.seenVersion) continue;
         b.seenVersion = t.GetVersion();
+        // The colliders on a moving body (a character's parts) see its every step; unless something between
+        // them and the body moved, they sit where they sat.
+        if (Rigidbody* bound = b.body.Get()) {
+            const Transform& bt = bound->GetTransform();
+            if (t.GetVersionBelow(bt) == b.seenVersionOnBody && bt.GetLossyScale() == b.bodyScale) continue;
+        }
         Rigidbody* body = FindBodyFor(*c);
         if (body != b.body.Get()) { // moved under another body, or out from under one
             UnplaceCollider(*c);
@@ -353,7 +363,12 @@ void PhysicsSystem::SyncColliders() {
             b.localPosition = position;
             b.localRotation = rotation;
         }
-        if (!body) world.SetPose(b.staticBody, t.GetPosition(), t.GetRotation());
+        if (body) {
+            b.seenVersionOnBody = t.GetVersionBelow(body->GetTransform());
+            b.bodyScale = body->GetTransform().GetLossyScale();
+        } else {
+            world.SetPose(b.staticBody, t.GetPosition(), t.GetRotation());
+        }
     }
     if (destroyed) colliders.DropDestroyed();
 }
