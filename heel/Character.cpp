@@ -114,7 +114,8 @@ void Character::EndLevel() {
 // ---- State machine ----
 
 void Character::SetState(State newState) {
-    if (newState == state) return;
+    // Death is final: a late animation event or routine must not stand her up before the level sees it.
+    if (newState == state || state == State::DEAD) return;
     bool handled = false;
     State old = state;
     ExitState(old, newState, handled);
@@ -132,6 +133,8 @@ void Character::ExitState(State oldState, State newState, bool& handled) {
     case State::SPLIT:
         if (Engine::Rigidbody* b = body.Get())
             b->SetConstraints(b->GetConstraints() | Engine::BodyConstraint::FREEZE_ROTATION_Z);
+        SetCollider(splitCollider, false);
+        bodyLocalPosition = {0, heelHeight, 0};
         break;
     case State::BEAM_WALK:
     case State::BRIDGE_WALK: SetCollider(beamWalkCollider, false); break;
@@ -197,6 +200,8 @@ void Character::EnterState(State s) {
         SetMoveType(MoveType::SPLIT);
         if (Engine::Rigidbody* b = body.Get())
             b->SetConstraints(b->GetConstraints() & ~Engine::ConstraintMask(Engine::BodyConstraint::FREEZE_ROTATION_Z));
+        SetCollider(splitCollider, true);
+        bodyLocalPosition = {0, -splitBodyDrop, 0};
         FollowWithCamera(bodyObj);
         break;
     case State::BEAM_WALK:
@@ -484,7 +489,8 @@ void Character::RecomputeHeelHeight() {
     float t0 = heelObjects[0] ? heelObjects[0]->GetTotalHeight() : 0;
     float t1 = heelObjects[1] ? heelObjects[1]->GetTotalHeight() : 0;
     heelHeight = std::max(t0, t1) + pendingHeelHeight;
-    bodyLocalPosition = {0, heelHeight, 0};
+    // In a split the legs lie on the walls whatever the heels, so the body stays sunk.
+    bodyLocalPosition = {0, state == State::SPLIT ? -splitBodyDrop : heelHeight, 0};
 }
 
 void Character::AddHeelSegments(const std::array<HeelSegment*, 2>& segments) {
@@ -536,7 +542,9 @@ void Character::CutoffHeelSegments(int index, bool deleteSegments) {
     if (!deleteSegments && heelPickupTemplate) {
         Level* l = GetLevel();
         Engine::SceneObject* env = l ? l->environment.Get() : nullptr;
-        for (int i = 0; i < n - index; ++i) {
+        // An index outside the column cut nothing, so nothing drops.
+        int dropped = index >= 0 && index < n ? n - index : 0;
+        for (int i = 0; i < dropped; ++i) {
             Engine::SceneObject* piece = Engine::Runtime::Current()->Instantiate(
                 *heelPickupTemplate, position + Vector3{0, h * float(i), 0}, Engine::Quaternion::Identity(), nullptr);
             if (!piece) break;
@@ -699,7 +707,8 @@ void Character::LateUpdate() {
 void Character::OnGroundContact(const Engine::Collision& c) {
     if (state != State::JUMP && state != State::HORIZONTAL_POLE_SWING) return;
     Engine::Rigidbody* b = body.Get();
-    if (!b || b->GetVelocity().y > 0) return;
+    // The contact solver leaves a resting body a small upward drift for a while: standing, not rising.
+    if (!b || b->GetVelocity().y > RESTING_RISE) return;
     Engine::SceneObject& other = c.GetSceneObject();
     bool ground = OnLayer(other, groundLayer);
     if (state == State::JUMP) {
@@ -765,6 +774,7 @@ void Character::Bind(Engine::ClassBuilder<Character>& b) {
     b.Base<LevelItem>();
     b.Field("body", &Character::body).Field("bodyTransform", &Character::bodyTransform);
     b.Field("standCollider", &Character::standCollider).Field("beamWalkCollider", &Character::beamWalkCollider);
+    b.Field("splitCollider", &Character::splitCollider).Field("splitBodyDrop", &Character::splitBodyDrop);
     b.Field("skateRoot", &Character::skateRoot).Field("ambAudioSource", &Character::ambAudioSource);
     b.Field("shockwaveTemplate", &Character::shockwaveTemplate).Field("heelPickupTemplate", &Character::heelPickupTemplate);
     b.Field("moveSpeed", &Character::moveSpeed).Field("moveSideSpeed", &Character::moveSideSpeed);

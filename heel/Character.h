@@ -81,6 +81,7 @@ public:
     static constexpr float SKATE_DROP_LIFETIME = 2.0f;
     static constexpr float WALL_GRAVITY = 9.81f;
     static constexpr float EMPTY_SEGMENT_HEIGHT = 0.5f;
+    static constexpr float RESTING_RISE = 0.1f;            // upward speed still counted as landed, units/s
 
     // Scene content: parts
     Engine::Handle<Engine::Animator> animator;
@@ -89,6 +90,8 @@ public:
     std::array<Engine::Handle<HeelObject>, 2> heelObjects;
     Engine::Handle<Engine::SceneObject> standCollider;
     Engine::Handle<Engine::SceneObject> beamWalkCollider;
+    // Wide support used in a split, so she glides with her legs over the two walls of a split gap.
+    Engine::Handle<Engine::SceneObject> splitCollider;
     Engine::Handle<Engine::SceneObject> skateRoot;
     Engine::Handle<Engine::SceneObject> leftHand;
     Engine::Handle<Engine::AudioSourceComponent> ambAudioSource;
@@ -103,6 +106,7 @@ public:
     float heelCollisionWaitTime = 0;
     float beamWindSpeed = 0, beamWindMaxAccel = 0, beamMaxRoll = 0, beamRotateSpeed = 0;
     float jumpStartTime = 0, flyStartTime = 0;
+    float splitBodyDrop = 0;  // how far the body sinks in a split, so the outstretched legs lie on the walls
     float kneelPitch = 0;  // forward lean of the body while crawling, so low bars pass over the heels
     Engine::LayerMask groundLayer, railLayer, poleLayer, horizontalPoleLayer;
 

@@ -3,6 +3,8 @@
 #include "audio/SoundSystem.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/camera/ShotSequence.h"
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneRendering.h"
 #include "heel/Character.h"
@@ -71,6 +73,10 @@ void Level::UpdateLevel(float dt) {
 }
 
 void Level::ProcessPointerDown(const Engine::PointerEvent& e) {
+    // A second finger (or a resting palm) would otherwise take the steering over and stop it when lifted.
+    if (isDragging && e.pointerId != dragPointerId &&
+        Engine::Runtime::Current()->GetInput().IsPointerHeld(dragPointerId))
+        return;
     Character* c = character.Get();
     if (!hasStarted) {
         hasStarted = true;
@@ -78,6 +84,7 @@ void Level::ProcessPointerDown(const Engine::PointerEvent& e) {
     }
     if (HUDView* h = hud.Get()) h->ShowButtons(!hasStarted);
     isDragging = true;
+    dragPointerId = e.pointerId;
     dragStartPoint = e.position;
     if (c) c->MoveXY(0, 0);
     float now = Engine::Time::GetTime();
@@ -97,7 +104,7 @@ void Level::ProcessPointerDown(const Engine::PointerEvent& e) {
 }
 
 void Level::ProcessDrag(const Engine::PointerEvent& e) {
-    if (!isDragging) return;
+    if (!isDragging || e.pointerId != dragPointerId) return;
     Engine::Vector2 delta = e.position - dragStartPoint;
     float x = std::clamp(delta.x / screenWidth * TOUCH_SENSITIVITY, -1.0f, 1.0f);
     float y = std::clamp(delta.y / screenWidth * TOUCH_SENSITIVITY, -1.0f, 1.0f);
@@ -106,7 +113,7 @@ void Level::ProcessDrag(const Engine::PointerEvent& e) {
 }
 
 void Level::ProcessPointerUp(const Engine::PointerEvent& e) {
-    if (!isDragging) return;
+    if (!isDragging || e.pointerId != dragPointerId) return;
     isDragging = false;
     if (Character* c = character.Get()) c->MoveXY(0, 0);
     swipeDetector->CheckSwipe(e.position, Engine::Time::GetTime());

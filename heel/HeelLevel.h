@@ -60,6 +60,7 @@ public:
     float screenWidth = 0;
     bool isDragging = false;
     Engine::Vector2 dragStartPoint;
+    int dragPointerId = 0;  // the finger that steers; others are ignored while it is down
     bool hasStarted = false;
     bool hasEnded = false;
     bool hasWon = false;

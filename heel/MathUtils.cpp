@@ -15,8 +15,10 @@ float Cross(Engine::Vector2 a, Engine::Vector2 b) { return a.x * b.y - a.y * b.x
 } // namespace
 
 float NormalizeAngle(float a) {
-    while (a < 0) a += 360;
-    while (a >= 360) a -= 360;
+    // A remainder, not repeated steps of 360: those never finish for angles too large to change by 360.
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360;
+    if (a >= 360) a -= 360;
     return a;
 }
 
@@ -40,7 +42,9 @@ bool IsCollinear(Engine::Vector2 p0, Engine::Vector2 p1, Engine::Vector2 p2) {
 bool IsOnSegment(Engine::Vector2 p, Engine::Vector2 p0, Engine::Vector2 p1) {
     if (!IsCollinear(p0, p1, p)) return false;
     Engine::Vector2 d = p1 - p0;
-    float t = std::fabs(d.x) > EPS ? (p.x - p0.x) / d.x : (std::fabs(d.y) > EPS ? (p.y - p0.y) / d.y : 0);
+    // Every point is collinear with a segment of no length; only its own point lies on it.
+    if (std::fabs(d.x) <= EPS && std::fabs(d.y) <= EPS) return IsSamePoint(p, p0);
+    float t = std::fabs(d.x) > EPS ? (p.x - p0.x) / d.x : (p.y - p0.y) / d.y;
     return -EPS < t && t < 1 + EPS;
 }
 
