@@ -27,7 +27,7 @@ foreach(bot press steer)
     expect_in_order("${all}" "=====Load level: Heel01" "=====Level result: lost" "=====Load level: Heel01")
   else()
     expect_in_order("${all}" "=====Load level: Heel01" "=====Level result: won" "===Completed Level: Heel01"
-                    "=====Load level: Heel01")
+                    "=====Load level: ")
     if(NOT EXISTS ${work}/data/shop.bin)
       message(FATAL_ERROR "the won level's cash was not saved")
     endif()

@@ -140,8 +140,12 @@ TEST_F(GameFlow, BootPlaysTheRunnerLevelsAWinGoesOnAndALossRestarts) {
     EXPECT_TRUE(std::filesystem::exists(data / GeneralGame::GameSystem::SAVE_FILE));
     EXPECT_EQ(gs->GetCompletedLevelsInMode(0), 1);
 
-    // The home screen starts the next level of the mode (with one level so far, Heel01 again, not a restart).
-    ASSERT_TRUE(StepUntil([&] { return Running() && CountLines(logs, "=====Load level: Heel01") == 2; }));
+    // The home screen starts the next runner level (the first again while it is the only one).
+    std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(std::getenv("TALL_CONTENT_DIR"));
+    ASSERT_FALSE(levels.empty());
+    const std::string next = levels[levels.size() > 1 ? 1 : 0].scene;
+    ASSERT_TRUE(StepUntil([&] { return Running() && CountLines(logs, "=====Load level: ") == 2; }));
+    EXPECT_EQ(LevelScene(), next);
     EXPECT_FALSE(game()->IsLevelRefresh());
 
     Heel::BotPlayer presser(*runtime, false); // starts the run and never steers
@@ -149,8 +153,8 @@ TEST_F(GameFlow, BootPlaysTheRunnerLevelsAWinGoesOnAndALossRestarts) {
     EXPECT_EQ(CountLines(logs, "=====Level result: lost"), 1);
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
     EXPECT_TRUE(game()->IsLevelRefresh());
-    EXPECT_EQ(LevelScene(), "Heel01");
-    EXPECT_EQ(CountLines(logs, "=====Load level: Heel01"), 3);
+    EXPECT_EQ(LevelScene(), next);
+    EXPECT_EQ(CountLines(logs, "=====Load level: "), 3);
     EXPECT_TRUE(StepUntil([&] { return runtime->GetSceneByName("Boot") == nullptr; }));
     EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
 }
