@@ -2,16 +2,17 @@
 #include "engine/app/Application.h"
 #include "engine/app/WindowDisplay.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/physics/scene/PhysicsSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/scene/SceneRendering.h"
 #include "engine/core/Log.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/scene/SceneRendering.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/GameTypes.h"
 #include "heel/BotPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char** argv) {
     Engine::LaunchOptions options;
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     if (!Engine::LaunchOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "tall-order: %s\n", error.c_str());
         std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
-                             "[--content-dir C] [--screenshot FILE] [--autoplay [--levels N] [--level NAME] [--shots F1,F2]]\n");
+                             "[--content-dir C] [--screenshot FILE] [--bot steer|press] "
+                             "[--autoplay [--levels N] [--level NAME] [--shots F1,F2]]\n");
         return 2;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
         if (auto only = options.GetValue("--level"))
             std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
         if (auto n = options.GetValue("--levels"))
-            levels.resize(std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
+            levels.resize(
+                std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
         Heel::AutoplayView view;
         view.window = !options.headless;
         view.realTime = !options.virtualClock;
@@ -47,8 +50,8 @@ int main(int argc, char** argv) {
         for (const Heel::LevelEntry& e : levels) {
             Heel::AutoplayResult r =
                 Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, true, 60 * 120, view);
-            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
-                        r.multiplier, r.cash, r.frames);
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(),
+                        r.won ? "won" : "lost", r.multiplier, r.cash, r.frames);
         }
         return 0;
     }
@@ -58,11 +61,22 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
     runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
     runtime.AddSystem(std::make_unique<Engine::AudioSystem>(runtime));
-    Engine::TweenSystem::Get();  // tweens started inside another system's update must not grow the list
+    Engine::TweenSystem::Get(); // tweens started inside another system's update must not grow the list
+    // --bot steer|press: the bot's finger plays the game's own flow; "press" starts each run and never
+    // steers.
+    if (options.HasFlag("--bot")) {
+        std::optional<std::string> bot = options.GetValue("--bot");
+        if (!bot || (*bot != "steer" && *bot != "press")) {
+            std::fprintf(stderr, "tall-order: --bot takes steer or press\n");
+            return 2;
+        }
+        runtime.AddSystem(std::make_unique<Heel::BotSystem>(runtime, *bot == "steer"));
+    }
     if (!options.headless) {
         auto display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {
-            Engine::Log::Error("No window could be opened; run with --headless on machines without a display");
+            Engine::Log::Error(
+                "No window could be opened; run with --headless on machines without a display");
             return 1;
         }
         app.SetDisplay(std::move(display));

@@ -50,18 +50,23 @@ void BotPlayer::Gesture(int action, Engine::Vector2 from, float screenWidth) {
         script.push_back({2, from});
         break;
     }
-    script.push_back({0, from});  // press again and steer on
+    script.push_back({0, from}); // press again and steer on
 }
 
 void BotPlayer::BeforeFrame() {
     Engine::Input& input = runtime.GetInput();
-    if (!searched) {
-        searched = true;
+    if (!level.Get()) {
         level = runtime.FindObjectOfType<Level>();
+        if (!level.Get()) return;
+        // A new level: press again and follow its own track from the start.
         track = runtime.FindObjectOfType<BotTrack>();
+        pressed = false;
+        nextAction = 0;
+        lastRoll = 0;
+        script.clear();
     }
-    Character* c = level ? level->character.Get() : nullptr;
-    if (!level || !c) return;
+    Character* c = level->character.Get();
+    if (!c) return;
     float width = runtime.GetScreenSize().x;
     if (!pressed) {
         pressed = true;
@@ -69,18 +74,28 @@ void BotPlayer::BeforeFrame() {
         input.InjectDown(finger);
         return;
     }
+    if (!level->hasStarted) {
+        // The press did not reach the level (a screen was over it, or it was not running yet): lift the
+        // finger and press again, as a player would.
+        input.InjectUp(finger);
+        pressed = false;
+        return;
+    }
     if (!script.empty()) {
         Scheduled s = script.front();
         script.pop_front();
         finger = s.position;
-        if (s.phase == 0) input.InjectDown(finger);
-        else if (s.phase == 1) input.InjectDrag(finger);
-        else input.InjectUp(finger);
+        if (s.phase == 0)
+            input.InjectDown(finger);
+        else if (s.phase == 1)
+            input.InjectDrag(finger);
+        else
+            input.InjectUp(finger);
         return;
     }
     if (!steer) return;
     float z = c->GetTransform().GetPosition().z;
-    if (track) {
+    if (BotTrack* track = this->track.Get()) {
         if (nextAction < track->actions.size() && z >= track->actions[nextAction].z) {
             input.InjectUp(finger);
             Gesture(int(track->actions[nextAction].action), finger, width);
@@ -102,8 +117,9 @@ void BotPlayer::BeforeFrame() {
     input.InjectDrag(finger);
 }
 
-AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName, const std::string& scene,
-                         uint32_t seed, bool steer, int maxFrames, const AutoplayView& view) {
+AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName,
+                         const std::string& scene, uint32_t seed, bool steer, int maxFrames,
+                         const AutoplayView& view) {
     AutoplayResult result;
     result.name = levelName;
     Engine::RuntimeConfig config;
@@ -159,7 +175,8 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
             // Read back before presenting: after a swap the back buffer's contents are undefined.
             const std::vector<long>& shots = view.shotFrames;
             if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
-                std::string path = view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
+                std::string path =
+                    view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
                 if (!display->SaveScreenshot(path)) Engine::Log::Error("Screenshot failed: ", path);
             }
             display->Present();
@@ -173,7 +190,8 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
             if (Character* c = level->character.Get())
                 std::fprintf(stderr, "f%ld z=%.2f x=%.2f y=%.2f state=%d heel=%.2f gems=%d\n", frame,
                              c->GetTransform().GetPosition().z, c->GetTransform().GetPosition().x,
-                             c->GetTransform().GetPosition().y, int(c->state), c->heelHeight, level->gemCount);
+                             c->GetTransform().GetPosition().y, int(c->state), c->heelHeight,
+                             level->gemCount);
         if (game->state != Game::State::RUN) break;
     }
     result.won = game->state != Game::State::RUN && game->hasWon;

@@ -1,18 +1,17 @@
 // A headless player for runner levels: presses once, then drags every frame towards the level's bot
 // track (and against the roll on beams and rails), and makes the track's gestures. It plays only through
-// pointer input, as a person would. Used by the autoplay run, the tests and the benchmark.
+// pointer input, as a person would. Used by the autoplay run, the tests and the benchmark. When the level
+// it plays goes away (a restart, the next level) it starts over with the next level it finds.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/math/Vector.h"
-
-namespace Engine {
-class Runtime;
-}
 
 namespace Heel {
 
@@ -25,7 +24,7 @@ public:
     static constexpr float LOOK_AHEAD_SECONDS = 0.15f;
     static constexpr float ROLL_GAIN = 0.08f;
     static constexpr float ROLL_RATE_GAIN = 0.04f;
-    static constexpr float SWIPE_SHARE = 0.4f;  // of the screen width
+    static constexpr float SWIPE_SHARE = 0.4f; // of the screen width
 
     // A bot that never steers only presses once.
     BotPlayer(Engine::Runtime& runtime, bool steer) : runtime(runtime), steer(steer) {}
@@ -35,7 +34,7 @@ public:
 
 private:
     struct Scheduled {
-        int phase;  // 0 down, 1 drag, 2 up
+        int phase; // 0 down, 1 drag, 2 up
         Engine::Vector2 position;
     };
     void Gesture(int action, Engine::Vector2 from, float screenWidth);
@@ -47,9 +46,20 @@ private:
     Engine::Vector2 finger;
     float lastRoll = 0;
     std::deque<Scheduled> script;
-    Level* level = nullptr;  // found once; the bot lives no longer than the level it plays
-    class BotTrack* track = nullptr;
-    bool searched = false;  // one event per frame, before steering resumes
+    Engine::Handle<Level> level; // searched for while none is live
+    Engine::Handle<class BotTrack> track;
+};
+
+// The bot as part of the frame: it plays whatever runner level the game has loaded (the game's own flow,
+// headless, with `tall-order --bot`).
+class BotSystem : public Engine::RuntimeSystem {
+public:
+    BotSystem(Engine::Runtime& runtime, bool steer) : bot(runtime, steer) {}
+    // Before input is dispatched, so the bot's events reach this frame.
+    void FrameStart(float /*unscaledDelta*/) override { bot.BeforeFrame(); }
+
+private:
+    BotPlayer bot;
 };
 
 // The result of one level played by the bot.
@@ -72,8 +82,9 @@ struct AutoplayView {
 };
 
 // Plays one runner level scene in a fresh runtime over `contentDir`, with the given seed, at a fixed step.
-AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName, const std::string& scene,
-                         uint32_t seed, bool steer, int maxFrames = 60 * 120, const AutoplayView& view = {});
+AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName,
+                         const std::string& scene, uint32_t seed, bool steer, int maxFrames = 60 * 120,
+                         const AutoplayView& view = {});
 
 // The runner levels of "Heel/levels": name and scene, in order.
 struct LevelEntry {

@@ -1,6 +1,7 @@
 // The runner's one door to the game data: cash, the super multiplier, fog and gravity settings, and the
-// active shop items that dress the character. The game data singleton is being rebuilt; until it offers
-// these, this unit answers from the runner's start items and a local cash counter, so the switch is here only.
+// active shop items that dress the character. In the game these are the game data singleton's (the items
+// the player equipped in the shop, the player's cash); a level played on its own, with no loaded game data
+// (autoplay, tests, benchmarks), answers from the runner's start items and a local cash counter.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -46,11 +47,11 @@ public:
 
     // Whether the shop catalogue is built (dressing waits for it).
     static bool IsShopInit();
-    // The active item of a category, or its start item; null (logged) when the category has neither.
+    // The active item of a category, else (logged) its start item; null (logged) when it has neither.
     static const ShopItemData* GetShopActiveItem(const std::string& category);
     // The category's first start item, or null.
     static const ShopItemData* FindStartShopItem(const std::string& category);
-    // Chooses the active item of a category (shop screens and tests).
+    // Puts an item on the runner ahead of the shop's choice, also one the catalogue lacks (tests).
     static void SetShopActiveItem(const ShopItemData& item);
 
     // The template path of the shoe that goes with a heel item.

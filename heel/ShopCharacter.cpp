@@ -15,7 +15,7 @@ namespace Heel {
 namespace {
 constexpr const char* HEEL_MOUNTS[2] = {"LeftHeelMount", "RightHeelMount"};
 constexpr const char* FEET[2] = {"LeftFoot", "RightFoot"};
-constexpr float DEFAULT_FOOT_X = 0.1f;  // where stacks hang on a model without feet
+constexpr float DEFAULT_FOOT_X = 0.1f; // where stacks hang on a model without feet
 } // namespace
 
 Engine::SceneObject* FindDescendant(Engine::SceneObject& root, const std::string& name) {
@@ -48,12 +48,30 @@ void DressShoes(std::array<Engine::Handle<Engine::SceneObject>, 2>& holders,
     }
 }
 
+namespace {
+
+// The active outfit when its art exists (a model or an image), else the start outfit.
+const ShopItemData* OutfitToWear(Engine::Resources& res) {
+    auto hasArt = [&res](const ShopItemData* item) {
+        return item && !item->assetPath.empty() &&
+               (res.Exists(item->assetPath, ".json") || res.Exists(item->assetPath, ".png"));
+    };
+    const ShopItemData* item = HeelGameData::GetShopActiveItem(HeelGameData::OUTFIT);
+    if (!item || hasArt(item)) return item;
+    const ShopItemData* start = HeelGameData::FindStartShopItem(HeelGameData::OUTFIT);
+    Engine::Log::Error("[Heel] no art for outfit item '", item->name, "' at '", item->assetPath,
+                       "'; wearing the start outfit");
+    return hasArt(start) ? start : nullptr;
+}
+
+} // namespace
+
 void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::MaterialAsset>& material,
                  std::array<Engine::Handle<Engine::SceneObject>, 2>& current) {
-    const ShopItemData* item = HeelGameData::GetShopActiveItem(HeelGameData::OUTFIT);
-    if (!item || item->assetPath.empty()) return;
     Engine::Runtime* rt = Engine::Runtime::Current();
     auto& res = rt->GetResources();
+    const ShopItemData* item = OutfitToWear(res);
+    if (!item) return;
     // An outfit is either a model of parts or an image; only a model has a template file.
     if (auto tmpl = res.Exists(item->assetPath, ".json") ? res.LoadTemplate(item->assetPath) : nullptr) {
         Engine::SceneObject* outfit = rt->Instantiate(*tmpl, &model.GetTransform());
@@ -65,7 +83,8 @@ void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::Mater
             Engine::SceneObject* bone = FindDescendant(model, OUTFIT_BONES[i]);
             if (!part) continue;
             if (!bone) {
-                Engine::Log::Error("[Heel] outfit '", item->name, "': the model has no bone '", OUTFIT_BONES[i], "'");
+                Engine::Log::Error("[Heel] outfit '", item->name, "': the model has no bone '",
+                                   OUTFIT_BONES[i], "'");
                 continue;
             }
             Engine::Transform& t = part->GetTransform();
@@ -94,13 +113,15 @@ void ShopCharacter::Rig() {
         Engine::Animator* a = model.GetComponent<Engine::Animator>();
         if (!a) {
             a = model.AddComponent<Engine::Animator>();
-            a->SetController(Engine::Runtime::Current()->GetResources().Load<Engine::AnimatorController>(ANIMATOR_CONTROLLER));
+            a->SetController(Engine::Runtime::Current()->GetResources().Load<Engine::AnimatorController>(
+                ANIMATOR_CONTROLLER));
         }
         animator = a;
     }
     if (!model.GetComponent<CharacterAnimationProxy>()) {
         // Made through the registry: the animator calls only the operations of registered components.
-        std::unique_ptr<Engine::Object> made = Engine::Runtime::Current()->GetRegistry().Create("Heel.CharacterAnimationProxy");
+        std::unique_ptr<Engine::Object> made =
+            Engine::Runtime::Current()->GetRegistry().Create("Heel.CharacterAnimationProxy");
         if (auto* proxy = dynamic_cast<CharacterAnimationProxy*>(made.get())) {
             made.release();
             model.AttachComponent(std::unique_ptr<Engine::Component>(proxy));
@@ -110,15 +131,17 @@ void ShopCharacter::Rig() {
         Engine::SceneObject* mount = FindDescendant(model, HEEL_MOUNTS[i]);
         if (!mount) mount = FindDescendant(model, FEET[i]);
         if (!shoesDisplay[i]) {
-            Engine::SceneObject* holder = Engine::Runtime::Current()->CreateObject(i == 0 ? "LeftShoe" : "RightShoe",
-                                                                                   mount ? &mount->GetTransform() : &model.GetTransform());
-            if (!mount) holder->GetTransform().SetLocalPosition({i == 0 ? -DEFAULT_FOOT_X : DEFAULT_FOOT_X, 0, 0});
+            Engine::SceneObject* holder = Engine::Runtime::Current()->CreateObject(
+                i == 0 ? "LeftShoe" : "RightShoe", mount ? &mount->GetTransform() : &model.GetTransform());
+            if (!mount)
+                holder->GetTransform().SetLocalPosition({i == 0 ? -DEFAULT_FOOT_X : DEFAULT_FOOT_X, 0, 0});
             shoesDisplay[i] = holder;
         }
         if (!heelObjects[i]) {
-            Engine::SceneObject* holder = Engine::Runtime::Current()->CreateObject(i == 0 ? "LeftHeel" : "RightHeel",
-                                                                                   mount ? &mount->GetTransform() : &model.GetTransform());
-            if (!mount) holder->GetTransform().SetLocalPosition({i == 0 ? -DEFAULT_FOOT_X : DEFAULT_FOOT_X, 0, 0});
+            Engine::SceneObject* holder = Engine::Runtime::Current()->CreateObject(
+                i == 0 ? "LeftHeel" : "RightHeel", mount ? &mount->GetTransform() : &model.GetTransform());
+            if (!mount)
+                holder->GetTransform().SetLocalPosition({i == 0 ? -DEFAULT_FOOT_X : DEFAULT_FOOT_X, 0, 0});
             heelObjects[i] = holder->AddComponent<HeelObject>();
         }
     }
@@ -135,11 +158,13 @@ void ShopCharacter::BuildRagdoll() {
     Engine::SceneObject* hips = normalBoneRoot.Get();
     if (!hips) return;
     Engine::Runtime* rt = Engine::Runtime::Current();
-    Engine::SceneObject* root = rt->CreateObject("Ragdoll", hips->GetParent() ? &hips->GetParent()->GetTransform() : nullptr);
+    Engine::SceneObject* root =
+        rt->CreateObject("Ragdoll", hips->GetParent() ? &hips->GetParent()->GetTransform() : nullptr);
     root->SetActive(false);
     int ragdollLayer = Engine::LayerMask::NameToLayer("Ragdoll");
     // A bone body for every bone of the animated skeleton, in the same places.
-    std::function<void(Engine::SceneObject&, Engine::Transform*)> copy = [&](Engine::SceneObject& bone, Engine::Transform* parent) {
+    std::function<void(Engine::SceneObject&, Engine::Transform*)> copy = [&](Engine::SceneObject& bone,
+                                                                             Engine::Transform* parent) {
         Engine::SceneObject* r = rt->CreateObject(bone.GetName(), parent);
         r->GetTransform().SetLocalPosition(bone.GetTransform().GetLocalPosition());
         r->GetTransform().SetLocalRotation(bone.GetTransform().GetLocalRotation());
@@ -148,8 +173,9 @@ void ShopCharacter::BuildRagdoll() {
         ragdollNodes.push_back({&bone, r});
         for (size_t i = 0; i < bone.GetChildren().size(); ++i) {
             Engine::SceneObject& child = *bone.GetChildren()[i];
-            if (child.GetComponent<HeelObject>() || child.GetName() == "LeftShoe" || child.GetName() == "RightShoe" ||
-                child.GetName() == OUTFIT_PARTS[0] || child.GetName() == OUTFIT_PARTS[1])
+            if (child.GetComponent<HeelObject>() || child.GetName() == "LeftShoe" ||
+                child.GetName() == "RightShoe" || child.GetName() == OUTFIT_PARTS[0] ||
+                child.GetName() == OUTFIT_PARTS[1])
                 continue;
             copy(child, &r->GetTransform());
         }
@@ -164,7 +190,9 @@ void ShopCharacter::BuildRagdoll() {
     ragdollBoneRoot = root;
 }
 
-void ShopCharacter::OnStart() { StartRoutine(DressWhenShopReady()); }
+void ShopCharacter::OnStart() {
+    StartRoutine(DressWhenShopReady());
+}
 
 Engine::Routine ShopCharacter::DressWhenShopReady() {
     if (!HeelGameData::IsShopInit()) co_await Engine::WaitUntil([] { return HeelGameData::IsShopInit(); });
@@ -172,8 +200,12 @@ Engine::Routine ShopCharacter::DressWhenShopReady() {
     UpdateOutfit();
 }
 
-void ShopCharacter::UpdateShoes() { DressShoes(shoesDisplay, currentShoes); }
-void ShopCharacter::UpdateOutfit() { DressOutfit(GetSceneObject(), outfitMat, currentOutfit); }
+void ShopCharacter::UpdateShoes() {
+    DressShoes(shoesDisplay, currentShoes);
+}
+void ShopCharacter::UpdateOutfit() {
+    DressOutfit(GetSceneObject(), outfitMat, currentOutfit);
+}
 
 void ShopCharacter::EnableRagdoll() {
     if (Engine::Animator* a = animator.Get()) a->SetEnabled(false);
@@ -193,12 +225,14 @@ void ShopCharacter::EnableRagdoll() {
             shoe.SetLocalScale(Engine::Vector3::One());
         }
     }
-    for (RagdollNode& n : ragdollNodes) SyncTransform(n.baseTransform.Get(), n.ragdollTransform.Get());
+    for (RagdollNode& n : ragdollNodes)
+        SyncTransform(n.baseTransform.Get(), n.ragdollTransform.Get());
     if (auto* controller = ragdoll->GetComponent<Engine::RagdollController>()) controller->SetRagdoll(true);
 }
 
 void ShopCharacter::SyncAllNodesTransform() {
-    for (RagdollNode& n : ragdollNodes) SyncTransform(n.ragdollTransform.Get(), n.baseTransform.Get());
+    for (RagdollNode& n : ragdollNodes)
+        SyncTransform(n.ragdollTransform.Get(), n.baseTransform.Get());
 }
 
 void ShopCharacter::SyncTransform(Engine::SceneObject* source, Engine::SceneObject* target) {
@@ -208,7 +242,8 @@ void ShopCharacter::SyncTransform(Engine::SceneObject* source, Engine::SceneObje
 }
 
 void ShopCharacter::Bind(Engine::ClassBuilder<ShopCharacter>& b) {
-    b.Field("ragdollNodes", &ShopCharacter::ragdollNodes).Field("ragdollBoneRoot", &ShopCharacter::ragdollBoneRoot);
+    b.Field("ragdollNodes", &ShopCharacter::ragdollNodes)
+        .Field("ragdollBoneRoot", &ShopCharacter::ragdollBoneRoot);
     b.Field("normalBoneRoot", &ShopCharacter::normalBoneRoot).Field("animator", &ShopCharacter::animator);
     b.Field("leftHand", &ShopCharacter::leftHand).Field("outfitMat", &ShopCharacter::outfitMat);
     b.Method("UpdateShoes", &ShopCharacter::UpdateShoes).Method("UpdateOutfit", &ShopCharacter::UpdateOutfit);
@@ -216,7 +251,9 @@ void ShopCharacter::Bind(Engine::ClassBuilder<ShopCharacter>& b) {
 
 // ---- HomeSceneCharacter ----
 
-void HomeSceneCharacter::OnStart() { StartRoutine(DressWhenShopReady()); }
+void HomeSceneCharacter::OnStart() {
+    StartRoutine(DressWhenShopReady());
+}
 
 Engine::Routine HomeSceneCharacter::DressWhenShopReady() {
     if (!HeelGameData::IsShopInit()) co_await Engine::WaitUntil([] { return HeelGameData::IsShopInit(); });
@@ -226,12 +263,15 @@ Engine::Routine HomeSceneCharacter::DressWhenShopReady() {
 
 void HomeSceneCharacter::Bind(Engine::ClassBuilder<HomeSceneCharacter>& b) {
     b.Field("outfitMat", &HomeSceneCharacter::outfitMat);
-    b.Method("UpdateShoes", &HomeSceneCharacter::UpdateShoes).Method("UpdateOutfit", &HomeSceneCharacter::UpdateOutfit);
+    b.Method("UpdateShoes", &HomeSceneCharacter::UpdateShoes)
+        .Method("UpdateOutfit", &HomeSceneCharacter::UpdateOutfit);
 }
 
 // ---- CharacterAnimationProxy ----
 
-void CharacterAnimationProxy::OnStart() { character = GetComponentInParent<Character>(); }
+void CharacterAnimationProxy::OnStart() {
+    character = GetComponentInParent<Character>();
+}
 void CharacterAnimationProxy::EndStomp() {
     if (Character* c = character.Get()) c->EndStomp();
 }
@@ -242,7 +282,8 @@ void CharacterAnimationProxy::SetHeightDiffWhenKneel() {
     if (Character* c = character.Get()) c->SetHeightDiffWhenKneel();
 }
 void CharacterAnimationProxy::Bind(Engine::ClassBuilder<CharacterAnimationProxy>& b) {
-    b.Method("EndStomp", &CharacterAnimationProxy::EndStomp).Method("SpawnShockwave", &CharacterAnimationProxy::SpawnShockwave);
+    b.Method("EndStomp", &CharacterAnimationProxy::EndStomp)
+        .Method("SpawnShockwave", &CharacterAnimationProxy::SpawnShockwave);
     b.Method("SetHeightDiffWhenKneel", &CharacterAnimationProxy::SetHeightDiffWhenKneel);
 }
 

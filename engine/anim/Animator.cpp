@@ -192,11 +192,12 @@ void Animator::Advance(float dt) {
 
 bool Animator::TryTransition() {
     float normalized = GetNormalizedTime();
+    const auto& transitions = controller->GetTransitions();
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : controller->GetTransitions()) {
-            bool anyState = t.from < 0;
-            if ((pass == 0) != anyState) continue;
-            if (!anyState && t.from != state) continue;
+        bool anyState = pass == 0;
+        if (!anyState && state < 0) break;
+        for (int index : controller->GetTransitionsFrom(anyState ? AnimatorController::ANY_STATE : state)) {
+            const auto& t = transitions[size_t(index)];
             if (anyState && t.to == state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime && normalized < t.exitTime) continue;
             bool holds = true;

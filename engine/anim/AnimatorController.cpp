@@ -136,6 +136,16 @@ void AnimatorController::Resolve() {
         }
         resolved.push_back(std::move(t));
     }
+    fromAnyState.clear();
+    fromState.assign(states.size(), {});
+    for (size_t i = 0; i < resolved.size(); ++i)
+        (resolved[i].from < 0 ? fromAnyState : fromState[size_t(resolved[i].from)]).push_back(int(i));
+}
+
+const std::vector<int>& AnimatorController::GetTransitionsFrom(int state) const {
+    static const std::vector<int> none;
+    if (state == ANY_STATE) return fromAnyState;
+    return state >= 0 && size_t(state) < fromState.size() ? fromState[size_t(state)] : none;
 }
 
 void AnimatorController::RegisterNames() {

@@ -153,6 +153,10 @@ public:
         bool canTransitionToSelf;
     };
     const std::vector<Transition>& GetTransitions() const { return resolved; }
+    // Indices into GetTransitions of the transitions leaving a state (ANY_STATE: the any-state ones), in
+    // file order; the animator checks these every frame.
+    static constexpr int ANY_STATE = -1;
+    const std::vector<int>& GetTransitionsFrom(int state) const;
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name) const;
     int GetDefaultState() const { return defaultIndex; }
@@ -173,6 +177,8 @@ public:
 
 private:
     std::vector<Transition> resolved;
+    std::vector<int> fromAnyState;
+    std::vector<std::vector<int>> fromState;
     std::map<std::string, int, std::less<>> stateIndex, parameterIndex;
     int defaultIndex = -1;
 };

@@ -1,10 +1,12 @@
-// The runtime: loaded scenes, the frame loop and its phases, deferred destruction, routines and engine systems.
+// The runtime: loaded scenes, the frame loop and its phases, deferred destruction, routines and engine
+// systems.
 #pragma once
 
 #include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeCast.h"
 
 #include <functional>
 #include <memory>
@@ -24,17 +26,17 @@ class TemplateResource;
 class RuntimeSystem {
 public:
     virtual ~RuntimeSystem() = default;
-    virtual void FrameStart(float /*unscaledDelta*/) {}  // before input and physics
-    virtual void FixedStep(float /*dt*/) {}              // after the components' FixedUpdate
-    virtual void Update(float /*dt*/) {}                 // after components' Update and routines
-    virtual void LateUpdate(float /*dt*/) {}             // after components' LateUpdate
-    virtual void Render() {}                             // window mode only
+    virtual void FrameStart(float /*unscaledDelta*/) {} // before input and physics
+    virtual void FixedStep(float /*dt*/) {}             // after the components' FixedUpdate
+    virtual void Update(float /*dt*/) {}                // after components' Update and routines
+    virtual void LateUpdate(float /*dt*/) {}            // after components' LateUpdate
+    virtual void Render() {}                            // window mode only
     virtual void ObjectDestroyed(SceneObject& /*object*/) {}
 };
 
 struct RuntimeConfig {
-    std::string contentDir;  // read-only content root
-    std::string dataDir;     // persistent data folder; empty keeps settings in memory
+    std::string contentDir; // read-only content root
+    std::string dataDir;    // persistent data folder; empty keeps settings in memory
     bool headless = true;
 };
 
@@ -64,7 +66,7 @@ public:
     }
     template <class T> T* GetSystem() const {
         for (const auto& s : systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = FastCast<T>(s.get())) return t;
         return nullptr;
     }
 
@@ -175,7 +177,7 @@ private:
     int nextSceneHandle = 1;
     std::vector<std::unique_ptr<PendingSceneOp>> sceneOps;
 
-    std::vector<Component*> live;  // woken components, in wake order; null slots compacted each frame
+    std::vector<Component*> live; // woken components, in wake order; null slots compacted each frame
     // The live components that use each per-frame hook, rebuilt when `live` changes or one turns out not to.
     std::vector<Component*> updateList, lateList, fixedList;
     bool hookListsDirty = true;

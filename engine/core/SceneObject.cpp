@@ -6,20 +6,43 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine {
 
 // ---- Transform ----
 
+namespace {
+// Stamps of pose changes, increasing over the process: a node's version is the newest stamp on its way to
+// the root, so that a change reaches the versions of a whole subtree without visiting it.
+std::atomic<uint64_t> lastStamp{0};
+} // namespace
+
 void Transform::MarkDirty() {
-    ++version;
-    if (dirty) {
-        // A dirty node's subtree is dirty already; only versions need bumping.
-        for (const auto& child : owner.children) child->transform.MarkDirty();
-        return;
-    }
+    stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // A dirty node's subtree is dirty already.
+    if (dirty) return;
     dirty = true;
-    for (const auto& child : owner.children) child->transform.MarkDirty();
+    for (const auto& child : owner.children)
+        child->transform.MarkSubtreeDirty();
+}
+
+uint64_t Transform::GetVersionBelow(const Transform& ancestor) const {
+    uint64_t v = 0;
+    for (const SceneObject* o = &owner; o && o != &ancestor.owner; o = o->parent)
+        v = std::max(v, o->transform.stamp);
+    return v;
+}
+
+uint64_t Transform::GetVersion() const {
+    uint64_t v = stamp;
+    for (const SceneObject* p = owner.parent; p; p = p->parent)
+        v = std::max(v, p->transform.stamp);
+    return v;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -58,7 +81,8 @@ void Transform::SetPosition(Vector3 p) {
 
 Quaternion Transform::GetRotation() const {
     Quaternion q = localRotation;
-    for (SceneObject* p = owner.parent; p; p = p->parent) q = p->transform.localRotation * q;
+    for (SceneObject* p = owner.parent; p; p = p->parent)
+        q = p->transform.localRotation * q;
     return q;
 }
 
@@ -67,13 +91,21 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both from the parent's pose, which this does not change; the subtree is marked once.
+    if (owner.parent) {
+        const Transform& parent = owner.parent->transform;
+        p = parent.InverseTransformPoint(p);
+        q = Quaternion::Inverse(parent.GetRotation()) * q;
+    }
+    localPosition = p;
+    localRotation = q.Normalized();
+    MarkDirty();
 }
 
 Vector3 Transform::GetLossyScale() const {
     Vector3 s = localScale;
-    for (SceneObject* p = owner.parent; p; p = p->parent) s = Vector3::Scale(p->transform.localScale, s);
+    for (SceneObject* p = owner.parent; p; p = p->parent)
+        s = Vector3::Scale(p->transform.localScale, s);
     return s;
 }
 
@@ -83,8 +115,10 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 
 void Transform::Rotate(Vector3 eulerDeg, bool worldSpace) {
     Quaternion r = Quaternion::Euler(eulerDeg);
-    if (worldSpace) SetRotation(r * GetRotation());
-    else SetLocalRotation(localRotation * r);
+    if (worldSpace)
+        SetRotation(r * GetRotation());
+    else
+        SetLocalRotation(localRotation * r);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
@@ -93,7 +127,9 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-Transform* Transform::GetParent() const { return owner.parent ? &owner.parent->transform : nullptr; }
+Transform* Transform::GetParent() const {
+    return owner.parent ? &owner.parent->transform : nullptr;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SceneObject* np = newParent ? &newParent->owner : nullptr;
@@ -119,7 +155,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-int Transform::GetChildCount() const { return int(owner.children.size()); }
+int Transform::GetChildCount() const {
+    return int(owner.children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= int(owner.children.size())) return nullptr;
@@ -181,7 +219,9 @@ void SceneObject::SetLayer(int l) {
     layer = l;
 }
 
-bool SceneObject::IsBeingDestroyed(const Component* c) const { return c->destroyed; }
+bool SceneObject::IsBeingDestroyed(const Component* c) const {
+    return c->destroyed;
+}
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, bool wake) {
     Component* raw = component.get();
@@ -212,18 +252,23 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now) {
         // Wake and enable this node's components first, then the children's, as a load does.
         if (rt)
-            for (size_t i = 0; i < components.size(); ++i) rt->RegisterLive(*components[i]);
-        for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateActiveInHierarchy(true);
+            for (size_t i = 0; i < components.size(); ++i)
+                rt->RegisterLive(*components[i]);
+        for (size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdateActiveInHierarchy(true);
     } else {
-        for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateActiveInHierarchy(false);
+        for (size_t i = 0; i < children.size(); ++i)
+            children[i]->UpdateActiveInHierarchy(false);
         if (rt)
-            for (size_t i = 0; i < components.size(); ++i) rt->UnregisterLive(*components[i]);
+            for (size_t i = 0; i < components.size(); ++i)
+                rt->UnregisterLive(*components[i]);
     }
 }
 
 void SceneObject::SetSceneRecursive(Scene* s) {
     scene = s;
-    for (auto& child : children) child->SetSceneRecursive(s);
+    for (auto& child : children)
+        child->SetSceneRecursive(s);
 }
 
 void SceneObject::SetParentInternal(SceneObject* newParent, Scene* newScene, int index) {
@@ -236,8 +281,10 @@ void SceneObject::SetParentInternal(SceneObject* newParent, Scene* newScene, int
             list.erase(it);
         }
     };
-    if (parent) takeFrom(parent->children);
-    else if (scene) takeFrom(scene->roots);
+    if (parent)
+        takeFrom(parent->children);
+    else if (scene)
+        takeFrom(scene->roots);
     if (!self) {
         Log::Error("SetParent: '", name, "' is not owned by a parent or a scene");
         return;

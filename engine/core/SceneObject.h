@@ -1,7 +1,9 @@
-// Scene objects: a named node with a transform, ordered children and components. Owned by a scene or a parent.
+// Scene objects: a named node with a transform, ordered children and components. Owned by a scene or a
+// parent.
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeCast.h"
 #include "engine/math/Quaternion.h"
 
 #include <memory>
@@ -72,13 +74,18 @@ public:
     // Finds a descendant by a "/"-separated path of names, or null.
     Transform* Find(std::string_view path) const;
 
-    // Bumped whenever this node's world pose may have changed; lets followers skip work.
-    uint64_t GetVersion() const { return version; }
+    // Grows whenever this node's world pose may have changed (its own pose, an ancestor's, a new parent);
+    // lets followers skip work.
+    uint64_t GetVersion() const;
+    // The same, counting only this node and its ancestors below `ancestor`: what moves it relative to
+    // `ancestor` (all of GetVersion when `ancestor` is not above it).
+    uint64_t GetVersionBelow(const Transform& ancestor) const;
 
 private:
     friend class SceneObject;
     friend class SceneLoader;
     void MarkDirty();
+    void MarkSubtreeDirty();
 
     SceneObject& owner;
     Vector3 localPosition;
@@ -86,7 +93,7 @@ private:
     Vector3 localScale = Vector3::One();
     mutable Matrix4x4 localToWorld;
     mutable bool dirty = true;
-    uint64_t version = 0;
+    uint64_t stamp = 0; // of this node's last own change
 };
 
 class SceneObject final : public Object {
@@ -128,13 +135,13 @@ public:
     // Lookup by type, base classes included; skips components being destroyed.
     template <class T> T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsBeingDestroyed(c.get())) return t;
+            if (auto* t = FastCast<T>(c.get()); t && !IsBeingDestroyed(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsBeingDestroyed(c.get())) out.push_back(t);
+            if (auto* t = FastCast<T>(c.get()); t && !IsBeingDestroyed(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
@@ -145,10 +152,13 @@ public:
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& child : children) child->GetComponentsInChildren<T>(out, includeInactive);
+        for (const auto& c : components)
+            if (auto* t = FastCast<T>(c.get()); t && !IsBeingDestroyed(c.get())) out.push_back(t);
+        for (const auto& child : children)
+            child->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -289,11 +289,48 @@ struct PhysicsWorld::Impl {
         if (const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr)
             WakeAround(proxy->m_aabbMin, proxy->m_aabbMax);
     }
+    // The bounds of a body and of its colliders that have objects of their own, as one box; false when
+    // none of them is in the broadphase.
+    static bool BodyBounds(const BodyRecord& b, btVector3& min, btVector3& max) {
+        bool any = false;
+        auto add = [&](const btCollisionObject* object) {
+            const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
+            if (!proxy) return;
+            if (any) {
+                min.setMin(proxy->m_aabbMin);
+                max.setMax(proxy->m_aabbMax);
+            } else {
+                min = proxy->m_aabbMin;
+                max = proxy->m_aabbMax;
+                any = true;
+            }
+        };
+        add(b.rigid.get());
+        for (const ColliderRecord* c : b.colliders)
+            add(c->object.get());
+        return any;
+    }
+    // One broadphase query over the body's whole box rather than one per collider: a body with several
+    // colliders (a character) moves every step, and what lies between its parts is woken as well.
     void WakeAroundBody(BodyRecord& b) {
         Wake(b);
-        WakeAround(b.rigid.get());
-        for (ColliderRecord* c : b.colliders)
-            WakeAround(c->object.get());
+        btVector3 min, max;
+        if (BodyBounds(b, min, max)) WakeAround(min, max);
+    }
+    // Wakes around a body before (`min`, `max`, when `had`) and after a move; one query when the two boxes
+    // touch, as they do for the small moves of every step.
+    void WakeAroundMove(BodyRecord& b, bool had, btVector3 min, btVector3 max) {
+        Wake(b);
+        btVector3 newMin, newMax;
+        bool has = BodyBounds(b, newMin, newMax);
+        if (had && has && TestAabbAgainstAabb2(min, max, newMin, newMax)) {
+            min.setMin(newMin);
+            max.setMax(newMax);
+            WakeAround(min, max);
+            return;
+        }
+        if (had) WakeAround(min, max);
+        if (has) WakeAround(newMin, newMax);
     }
     void WakeAroundCollider(ColliderRecord& c) {
         Wake(*c.body);
@@ -482,11 +519,14 @@ struct PhysicsWorld::Impl {
     }
 
     void SetPose(BodyRecord& b, const btTransform& t, bool teleport) {
-        WakeAroundBody(b); // what rested on it or against it where it was
+        // What rested on it or against it where it was, and what it now touches.
+        Wake(b);
+        btVector3 oldMin, oldMax;
+        bool had = BodyBounds(b, oldMin, oldMax);
         if (!b.rigid) {
             b.staticPose = t;
             SyncOwnObjects(b, true);
-            WakeAroundBody(b);
+            WakeAroundMove(b, had, oldMin, oldMax);
             return;
         }
         btRigidBody& rb = *b.rigid;
@@ -499,7 +539,7 @@ struct PhysicsWorld::Impl {
         }
         world->updateSingleAabb(&rb);
         SyncOwnObjects(b, true);
-        WakeAroundBody(b);
+        WakeAroundMove(b, had, oldMin, oldMax);
     }
 
     // Forces --------------------------------------------------------------------------------------

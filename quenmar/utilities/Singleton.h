@@ -98,6 +98,8 @@ public:
         if (PERSISTENT) rt->KeepAcrossLoads(slot.Get()->GetSceneObject());
         return slot.Get();
     }
+    // The live instance, or null: neither searches nor creates one.
+    static T* Existing() { return slot.Get(); }
 
     void OnCreate() override {
         if constexpr (PERSISTENT) {

@@ -22,6 +22,20 @@ struct Recorder : Component {
 };
 struct Base1 : Component {};
 struct Derived1 : Base1 {};
+// Interfaces a component takes on beside Component: reaching them moves the pointer, by a different
+// amount in each class.
+struct Listens {
+    virtual ~Listens() = default;
+    int heard = 0;
+};
+struct Speaks {
+    virtual ~Speaks() = default;
+    virtual const char* Word() const = 0;
+};
+struct ListenerA : Component, Listens {};
+struct ListenerB : Component, Speaks, Listens {
+    const char* Word() const override { return "b"; }
+};
 
 class ObjectModel : public RuntimeFixture {
 protected:
@@ -43,7 +57,7 @@ protected:
 TEST_F(ObjectModel, LifecycleOrderAndStartBeforeFirstUpdate) {
     SceneObject* a = Make("a");
     Record(a);
-    EXPECT_EQ(journal, (std::vector<std::string>{}));  // the journal is attached after creation
+    EXPECT_EQ(journal, (std::vector<std::string>{})); // the journal is attached after creation
     journal.clear();
     SceneObject* b = Make("b");
     auto* rb = b->AddComponent<Recorder>();
@@ -51,7 +65,8 @@ TEST_F(ObjectModel, LifecycleOrderAndStartBeforeFirstUpdate) {
     Step();
     Step();
     // a's Create/Enable ran before its journal was set; both start once, then update every frame.
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:Update", "b:Update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:Update",
+                                                 "b:Update"}));
 }
 
 TEST_F(ObjectModel, DestructionIsDeferredToTheEndOfTheFrame) {
@@ -63,15 +78,15 @@ TEST_F(ObjectModel, DestructionIsDeferredToTheEndOfTheFrame) {
     Handle<SceneObject> hp = parent, hc = child;
     journal.clear();
     rt().Destroy(parent);
-    EXPECT_TRUE(hp.Get());  // still there for the rest of the frame
+    EXPECT_TRUE(hp.Get()); // still there for the rest of the frame
     EXPECT_TRUE(parent->IsDestroyPending());
     Step();
     EXPECT_FALSE(hp.Get());
     EXPECT_FALSE(hc.Get());
     EXPECT_TRUE(hp.IsDestroyed());
     // The frame still updated them; then children are torn down before their parent, each once.
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent:Update", "child:Update", "child:Disable", "child:Destroy",
-                                                 "parent:Disable", "parent:Destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent:Update", "child:Update", "child:Disable",
+                                                 "child:Destroy", "parent:Disable", "parent:Destroy"}));
 }
 
 TEST_F(ObjectModel, DelayedDestructionWaitsGameTime) {
@@ -129,6 +144,24 @@ TEST_F(ObjectModel, LookupFindsBaseClassesChildrenAndParents) {
     EXPECT_EQ(rt().FindObjectsOfType<Base1>(true).size(), 1u);
 }
 
+TEST_F(ObjectModel, LookupByAnInterfaceFindsTheRightPartOfEachClass) {
+    SceneObject* o = Make("o");
+    o->AddComponent<Base1>();
+    auto* a = o->AddComponent<ListenerA>();
+    auto* b = o->AddComponent<ListenerB>();
+    // Twice: the second lookups take the remembered answers.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(o->GetComponent<Listens>(), static_cast<Listens*>(a)) << round;
+        EXPECT_EQ(o->GetComponents<Listens>(), (std::vector<Listens*>{a, b})) << round;
+        ASSERT_EQ(o->GetComponents<Speaks>().size(), 1u) << round;
+        EXPECT_STREQ(o->GetComponent<Speaks>()->Word(), "b") << round;
+        EXPECT_EQ(o->GetComponent<Derived1>(), nullptr) << round;
+    }
+    o->GetComponents<Listens>()[1]->heard = 7;
+    EXPECT_EQ(b->heard, 7);
+    EXPECT_EQ(a->heard, 0);
+}
+
 TEST_F(ObjectModel, FindObjectsOfTypeIsInHierarchyOrderAndTagsFind) {
     SceneObject* a = Make("a");
     SceneObject* b = Make("b");
@@ -163,7 +196,7 @@ TEST_F(ObjectModel, TransformWorldPoseAndReparenting) {
     EXPECT_NEAR(child->GetTransform().GetPosition().x, 11, 1e-4);
     EXPECT_NEAR(child->GetTransform().GetLocalPosition().y, -5, 1e-4);
     child->GetTransform().SetParent(&parent->GetTransform(), false);
-    Vector3 local = child->GetTransform().GetLocalPosition();  // kept as it was under `other`
+    Vector3 local = child->GetTransform().GetLocalPosition(); // kept as it was under `other`
     EXPECT_NEAR(local.x, 11, 1e-4);
     EXPECT_NEAR(local.y, -5, 1e-4);
     Vector3 expected = parent->GetTransform().TransformPoint(local);
@@ -171,6 +204,44 @@ TEST_F(ObjectModel, TransformWorldPoseAndReparenting) {
     child->GetTransform().SetParent(nullptr, true);
     EXPECT_EQ(child->GetParent(), nullptr);
     EXPECT_NEAR(child->GetTransform().GetPosition().z, expected.z, 1e-4);
+}
+
+TEST_F(ObjectModel, AnyChangeAboveANodeChangesItsVersion) {
+    SceneObject* root = Make("root");
+    SceneObject* mid = Make("mid", root);
+    SceneObject* leaf = Make("leaf", mid);
+    SceneObject* other = Make("other");
+    Transform& t = leaf->GetTransform();
+    uint64_t seen = t.GetVersion();
+    auto changed = [&] {
+        uint64_t now = t.GetVersion();
+        bool moved = now != seen;
+        seen = now;
+        return moved;
+    };
+    EXPECT_FALSE(changed());
+    t.GetPosition(); // reading changes nothing
+    EXPECT_FALSE(changed());
+    root->GetTransform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(changed());
+    // Again before anyone read the world pose (the subtree is still waiting to be recomputed).
+    root->GetTransform().SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(changed());
+    mid->GetTransform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    EXPECT_TRUE(changed());
+    other->GetTransform().SetLocalPosition({0, 3, 0});
+    EXPECT_FALSE(changed()); // not above it
+    // A new parent whose own pose is older than anything above the old one.
+    mid->GetTransform().SetParent(&other->GetTransform(), true);
+    EXPECT_TRUE(changed());
+    EXPECT_NEAR(t.GetPosition().x, 2, 1e-4);
+    root->GetTransform().SetLocalPosition({5, 0, 0});
+    EXPECT_FALSE(changed()); // no longer above it
+    t.SetPositionAndRotation({4, 4, 4}, Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(changed());
+    EXPECT_NEAR(t.GetPosition().x, 4, 1e-4);
+    EXPECT_NEAR(t.GetPosition().y, 4, 1e-4);
+    EXPECT_NEAR(t.Forward().x, 1, 1e-4);
 }
 
 TEST_F(ObjectModel, DestroyingAComponentLeavesTheObject) {

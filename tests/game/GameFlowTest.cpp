@@ -1,14 +1,25 @@
 #include "support/engine/RuntimeFixture.h"
+#include "support/heel/Wardrobe.h"
 
 #include "base/Level.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/scene/SceneRendering.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/Game.h"
 #include "game/GameBoot.h"
+#include "game/GameSystem.h"
 #include "game/GameTypes.h"
-#include "game/demo/DemoLevel.h"
+#include "heel/BotPlayer.h"
+#include "heel/Character.h"
+#include "heel/HeelGameData.h"
+#include "heel/HeelLevel.h"
+#include "heel/HeelStack.h"
+#include "heel/ShopCharacter.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Engine;
@@ -20,18 +31,27 @@ namespace {
 class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() / ("tall-flow-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(counter++));
+        data = std::filesystem::temp_directory_path() /
+               ("tall-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(data);
+        MakeRuntime();
+        Random::InitState(1);
+        Heel::HeelGameData::ResetLocalState();
+    }
+    // A runtime over the real content and this test's data folder, with the systems the executable adds.
+    void MakeRuntime() {
         RuntimeConfig config;
         config.contentDir = std::getenv("TALL_CONTENT_DIR");
         config.dataDir = data.string();
         runtime = std::make_unique<Runtime>(config);
         RegisterGameTypes(runtime->GetRegistry());
-        Random::InitState(1);
+        runtime->AddSystem(std::make_unique<RenderSystem>());
+        runtime->AddSystem(std::make_unique<PhysicsSystem>());
+        TweenSystem::Get();
     }
     void TearDown() override {
         runtime.reset();
+        Heel::HeelGameData::ResetLocalState();
         std::filesystem::remove_all(data);
     }
     // `adStartSeconds` is how long ad mediation takes to initialise, which start-up waits for.
@@ -40,7 +60,8 @@ protected:
         Quenmar::MopubMediation::Instance()->sdkStartSeconds = adStartSeconds;
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) runtime->Frame(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            runtime->Frame(1.0f / 60.0f);
     }
     // Steps until the condition holds; false after `limit` frames.
     bool StepUntil(const std::function<bool()>& done, int limit = 2000) {
@@ -50,7 +71,20 @@ protected:
         }
         return done();
     }
+    // Steps with the bot's finger on the screen (a player who steers, or one who only presses).
+    bool PlayUntil(Heel::BotPlayer& bot, const std::function<bool()>& done, int limit = 60 * 90) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            bot.BeforeFrame();
+            Step();
+        }
+        return done();
+    }
     Game* game() { return Game::Instance(); }
+    Heel::Character* Runner() {
+        auto* level = dynamic_cast<Heel::Level*>(game() ? game()->level.Get() : nullptr);
+        return level ? level->character.Get() : nullptr;
+    }
     bool Running() { return game() && game()->IsRunning(); }
     std::string LevelScene() {
         Base::Level* l = game() ? game()->level.Get() : nullptr;
@@ -64,7 +98,8 @@ protected:
 
 int CountLines(const LogCapture& logs, std::string_view text) {
     int n = 0;
-    for (auto& l : logs.lines) n += l.find(text) != std::string::npos;
+    for (auto& l : logs.lines)
+        n += l.find(text) != std::string::npos;
     return n;
 }
 
@@ -86,21 +121,83 @@ TEST(GamePause, NestedPausesNeedAsManyResumes) {
     EXPECT_EQ(g->pauseCount, 0);
 }
 
-TEST_F(GameFlow, BootLoadsTheFirstLevelThenWinLeadsToTheNextAndALossRestarts) {
+TEST_F(GameFlow, BootPlaysTheRunnerLevelsAWinGoesOnAndALossRestarts) {
     LogCapture logs;
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
-    EXPECT_EQ(LevelScene(), "DemoLevel1");
+    EXPECT_EQ(LevelScene(), "Heel01");
     EXPECT_EQ(runtime->GetSceneByName("Game") != nullptr, true);
-    ASSERT_TRUE(StepUntil([&] { return Running() && LevelScene() == "DemoLevel2"; }));
-    EXPECT_EQ(CountLines(logs, "=====Level result: won"), 1);
-    ASSERT_TRUE(StepUntil([&] { return game()->IsTryingAgain(); }));
+    auto* gs = GeneralGame::GameSystem::Instance();
+    ASSERT_TRUE(gs && gs->IsLoad());
+    int cashBefore = gs->GetCashAmount();
+
+    Heel::BotPlayer player(*runtime, true);
+    ASSERT_TRUE(PlayUntil(player, [&] { return CountLines(logs, "=====Level result: won") == 1; }));
+    // The gems went to the player's cash and the finale's multiplier to the result screen; the win saved
+    // both.
+    EXPECT_GT(gs->GetCashAmount(), cashBefore);
+    EXPECT_GE(gs->SuperMultiplier(), 1);
+    EXPECT_TRUE(std::filesystem::exists(data / GeneralGame::GameSystem::SAVE_FILE));
+    EXPECT_EQ(gs->GetCompletedLevelsInMode(0), 1);
+
+    // The home screen starts the next runner level (the first again while it is the only one).
+    std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(std::getenv("TALL_CONTENT_DIR"));
+    ASSERT_FALSE(levels.empty());
+    const std::string next = levels[levels.size() > 1 ? 1 : 0].scene;
+    ASSERT_TRUE(StepUntil([&] { return Running() && CountLines(logs, "=====Load level: ") == 2; }));
+    EXPECT_EQ(LevelScene(), next);
+    EXPECT_FALSE(game()->IsLevelRefresh());
+
+    Heel::BotPlayer presser(*runtime, false); // starts the run and never steers
+    ASSERT_TRUE(PlayUntil(presser, [&] { return game()->IsTryingAgain(); }));
     EXPECT_EQ(CountLines(logs, "=====Level result: lost"), 1);
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
     EXPECT_TRUE(game()->IsLevelRefresh());
-    EXPECT_EQ(LevelScene(), "DemoLevel2");
+    EXPECT_EQ(LevelScene(), next);
+    EXPECT_EQ(CountLines(logs, "=====Load level: "), 3);
     EXPECT_TRUE(StepUntil([&] { return runtime->GetSceneByName("Boot") == nullptr; }));
     EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+}
+
+TEST_F(GameFlow, TheRunnerWearsWhatThePlayerBoughtAndEquippedFromTheNextLevelStart) {
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Running() && Runner() && Runner()->shopCharacter.Get(); }));
+    Step(2); // the model dresses on its first frame
+    const TestSupport::Worn start = TestSupport::WornFromArt(*runtime, "Heel/Models/Skins/Skin01",
+                                                             "Heel/Models/Outfits/Outfit01", "Shoe01");
+    const TestSupport::Worn bought = TestSupport::WornFromArt(*runtime, "Heel/Models/Skins/Skin02",
+                                                              "Heel/Models/Outfits/Outfit02", "Shoe02");
+    ASSERT_NE(start, bought);
+    EXPECT_EQ(TestSupport::WornBy(*Runner()), start);
+
+    // The shop's way: pay, own (saved with the cash), make active.
+    auto* gs = GeneralGame::GameSystem::Instance();
+    for (const char* name : {"skin_ballerina", "heel_gold_stilettos", "outfit_summer_dress"}) {
+        const GeneralGame::ShopItemData* item = gs->FindShopItemData(name);
+        ASSERT_TRUE(item) << name;
+        gs->AddCash(item->cost, false);
+        ASSERT_TRUE(gs->playerData->IsEnoughCash(item->cost));
+        gs->AddCash(-item->cost, false);
+        ASSERT_TRUE(gs->SaveShopItemData(item, true)) << name;
+        gs->SaveShopActiveItem(item);
+    }
+    Step(5);
+    EXPECT_EQ(TestSupport::WornBy(*Runner()), start) << "changes show from the next level start";
+
+    game()->ResetLevel(true);
+    ASSERT_TRUE(StepUntil([&] { return Running() && game()->IsLevelRefresh() && Runner(); }));
+    Step(2);
+    EXPECT_EQ(TestSupport::WornBy(*Runner()), bought);
+
+    // A new run of the game keeps the choice: ownership in the save file, the active items in the settings.
+    runtime.reset();
+    MakeRuntime();
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Running() && Runner() && Runner()->shopCharacter.Get(); }));
+    Step(2);
+    EXPECT_EQ(TestSupport::WornBy(*Runner()), bought);
+    EXPECT_TRUE(GeneralGame::GameSystem::Instance()->HasShopItem(
+        GeneralGame::GameSystem::Instance()->FindShopItemData("skin_ballerina")));
 }
 
 TEST_F(GameFlow, SplashStaysThreeSecondsUnlessStartUpTookLonger) {
@@ -112,7 +209,9 @@ TEST_F(GameFlow, SplashStaysThreeSecondsUnlessStartUpTookLonger) {
         TearDown();
         SetUp();
         Boot(c.adStartSeconds);
-        ASSERT_TRUE(StepUntil([] { return UIManager::Instance() && UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 1; }));
+        ASSERT_TRUE(StepUntil([] {
+            return UIManager::Instance() && UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 1;
+        }));
         float shown = Time::RealtimeSinceStartup();
         ASSERT_TRUE(StepUntil([] { return UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 0; }));
         float up = Time::RealtimeSinceStartup() - shown;
@@ -126,7 +225,7 @@ TEST_F(GameFlow, ResultsAreAcceptedOnlyInTheRightStates) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
     game()->SetLose();
-    game()->SetWin();  // ignored: the result is already showing
+    game()->SetWin(); // ignored: the result is already showing
     game()->SetLose();
     EXPECT_EQ(game()->state, Game::State::RESULT);
     EXPECT_FALSE(game()->hasWon);
@@ -143,18 +242,22 @@ TEST_F(GameFlow, ResultsAreAcceptedOnlyInTheRightStates) {
 TEST_F(GameFlow, TheLevelIsFrozenOutsideTheRunState) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
-    auto* runner = runtime->FindObjectOfType<Demo::DemoRunner>();
-    ASSERT_TRUE(runner);
+    Heel::BotPlayer presser(*runtime, false);
+    ASSERT_TRUE(
+        PlayUntil(presser, [&] { return Runner() && Runner()->state == Heel::Character::State::WALK; }));
+    auto travelled = [&] {
+        return Runner()->position.z;
+    }; // where the runner walks to, not where physics nudges her
     for (Game::State s : {Game::State::SHOP, Game::State::LOADING, Game::State::TRY_AGAIN}) {
         game()->state = s;
-        float before = runner->GetTravelled();
+        float before = travelled();
         Step(10);
-        EXPECT_EQ(runner->GetTravelled(), before) << int(s);
+        EXPECT_EQ(travelled(), before) << int(s);
     }
     game()->state = Game::State::RUN;
-    float before = runner->GetTravelled();
+    float before = travelled();
     Step(2);
-    EXPECT_GT(runner->GetTravelled(), before);
+    EXPECT_GT(travelled(), before);
 }
 
 TEST_F(GameFlow, OnlyLaterLoadsFadeIn) {
@@ -165,10 +268,12 @@ TEST_F(GameFlow, OnlyLaterLoadsFadeIn) {
         return Running();
     }));
     EXPECT_FALSE(darkDuringFirst);
+    LogCapture logs;
+    game()->SetWin(); // the home screen then loads the next level
     bool darkDuringSecond = false;
     ASSERT_TRUE(StepUntil([&] {
         darkDuringSecond |= UIManager::Instance()->NeedFadeIn();
-        return Running() && LevelScene() == "DemoLevel2";
+        return Running() && CountLines(logs, "=====Load level: ") == 1;
     }));
     EXPECT_TRUE(darkDuringSecond);
     EXPECT_TRUE(StepUntil([] { return !UIManager::Instance()->NeedFadeIn(); }, 60));

@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,27 @@ TEST(PackagedContent, TheDefaultConfigurationCoversEveryModeWithPackagedLevels) 
         packaged.insert(item["name"].get<std::string>());
     for (const auto& level : levels)
         EXPECT_TRUE(packaged.count(level.get<std::string>())) << level;
+}
+
+TEST(PackagedContent, TheRunnerModePlaysTheRunnerLevelsInTheirOrder) {
+    // The heels mode takes the first slice of the configured list; it must be the runner's own list.
+    auto modes = Engine::ParseIni(Content("Data/mode_data.txt"), Engine::IniSyntax{"#", "{", "}", "="});
+    ASSERT_TRUE(modes.Ok()) << modes.Error();
+    int count = modes.Value().sections[0].GetInt("levels", 0);
+    auto config = Engine::ParseJson(Content("config.bin"));
+    auto runner = Engine::ParseJson(Content("Heel/levels.json"));
+    auto collection = Engine::ParseJson(Content("LevelCollection.json"));
+    ASSERT_TRUE(config.Ok() && runner.Ok() && collection.Ok());
+    std::vector<std::string> configured, authored;
+    for (int i = 0; i < count && i < int(config.Value()["levelsData"].size()); ++i)
+        configured.push_back(config.Value()["levelsData"][size_t(i)].get<std::string>());
+    for (const auto& level : runner.Value()["levels"])
+        authored.push_back(level["name"].get<std::string>());
+    EXPECT_EQ(configured, authored);
+    for (const auto& item : collection.Value()["items"]) {
+        std::string scene = item.value("scene", item["name"].get<std::string>());
+        EXPECT_FALSE(Content("Scenes/" + scene + ".json").empty()) << scene;
+    }
 }
 
 TEST(PackagedContent, TheKeysFileHoldsOnlyStrings) {

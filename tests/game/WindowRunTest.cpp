@@ -21,7 +21,8 @@ double ShareNear(SDL_Surface* s, int r, int g, int b, int tolerance) {
         auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             uint8_t* p = row + x * 4;
-            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                std::abs(p[2] - b) <= tolerance)
                 ++hits;
         }
     }
@@ -32,7 +33,7 @@ double ShareNear(SDL_Surface* s, int r, int g, int b, int tolerance) {
 
 } // namespace
 
-TEST(WindowRun, TheWindowShowsTheDemoLevel) {
+TEST(WindowRun, TheWindowShowsTheFirstRunnerLevel) {
     auto dir = std::filesystem::temp_directory_path() / ("tall-window-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "shot.png").string();
@@ -44,7 +45,7 @@ TEST(WindowRun, TheWindowShowsTheDemoLevel) {
         options.frames = 240;
         options.screenshot = shot;
         options.seedGiven = true;
-        options.virtualClock = true;  // the same picture however busy the machine is
+        options.virtualClock = true; // the same picture however busy the machine is
         Engine::Application app(options);
         Engine::Runtime& rt = app.GetRuntime();
         RegisterGameTypes(rt.GetRegistry());
@@ -58,10 +59,11 @@ TEST(WindowRun, TheWindowShowsTheDemoLevel) {
     ASSERT_NE(image, nullptr) << IMG_GetError();
     EXPECT_EQ(image->w, 720);
     EXPECT_EQ(image->h, 1280);
-    // The sky, the lane and the runner are all on screen.
-    EXPECT_GT(ShareNear(image, 0x9A, 0xD4, 0xF5, 12), 0.10);  // sky
-    EXPECT_GT(ShareNear(image, 0x9A, 0xF0, 0xD0, 30), 0.20);  // lit lane
-    EXPECT_GT(ShareNear(image, 0xF2, 0x5C, 0x8A, 40), 0.005); // runner
+    // The sky, the lane and the dressed runner (her hair, her skirt) are all on screen.
+    EXPECT_GT(ShareNear(image, 0xFB, 0xE3, 0xEE, 8), 0.20);   // sky
+    EXPECT_GT(ShareNear(image, 0xFF, 0xC4, 0xFF, 8), 0.25);   // lane
+    EXPECT_GT(ShareNear(image, 0xFF, 0xD5, 0x75, 30), 0.002); // hair
+    EXPECT_GT(ShareNear(image, 0xFF, 0x94, 0xDB, 20), 0.002); // skirt
     SDL_FreeSurface(image);
     std::filesystem::remove_all(dir);
 }

@@ -16,7 +16,6 @@ namespace Engine {
 class PhysicsSystem;
 class Rigidbody;
 
-
 struct ContactPoint {
     Vector3 point;
     Vector3 normal; // from the other collider towards the one receiving the call
@@ -43,6 +42,10 @@ struct ColliderBinding {
     BodyId staticBody;        // own static body of scenery colliders
     Handle<Rigidbody> body;   // the body it is part of; null for scenery
     uint64_t seenVersion = 0; // transform version of the last placement
+    // With a body: the version of the part of the tree between collider and body, and the body's world
+    // scale, at the last placement; while both stay, moving the body does not move the collider on it.
+    uint64_t seenVersionOnBody = 0;
+    Vector3 bodyScale = Vector3::One();
     int32_t layer = 0;
     Vector3 localPosition; // pose relative to the body, as last given to the world
     Quaternion localRotation;

@@ -221,11 +221,11 @@ Collider* PhysicsSystem::FindCollider(uint64_t userId) const {
 void PhysicsSystem::ObjectDestroyed(SceneObject& object) {
     // Disabling already took the components out; this catches any that skipped their OnDisable.
     for (const auto& c : object.GetComponents()) {
-        if (auto* collider = dynamic_cast<Collider*>(c.get()))
+        if (auto* collider = FastCast<Collider>(c.get()))
             RemoveCollider(*collider);
-        else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+        else if (auto* body = FastCast<Rigidbody>(c.get()))
             RemoveBody(*body);
-        else if (auto* ragdoll = dynamic_cast<RagdollController*>(c.get()))
+        else if (auto* ragdoll = FastCast<RagdollController>(c.get()))
             RemoveRagdoll(*ragdoll);
     }
 }
@@ -233,10 +233,15 @@ void PhysicsSystem::ObjectDestroyed(SceneObject& object) {
 // ---- Placement ----
 
 Rigidbody* PhysicsSystem::FindBodyFor(const Collider& collider) const {
-    if (dynamic_cast<const MeshCollider*>(&collider)) return nullptr; // the world keeps meshes static
-    for (const SceneObject* o = &collider.GetSceneObject(); o; o = o->GetParent())
+    if (FastCast<const MeshCollider>(&collider)) return nullptr; // the world keeps meshes static
+    // Runs for every moved collider each step: the usual single body per object is found without a list.
+    for (const SceneObject* o = &collider.GetSceneObject(); o; o = o->GetParent()) {
+        Rigidbody* first = o->GetComponent<Rigidbody>();
+        if (!first) continue;
+        if (first->key != 0) return first;
         for (Rigidbody* b : o->GetComponents<Rigidbody>())
             if (b->key != 0) return b;
+    }
     return nullptr;
 }
 
@@ -285,6 +290,10 @@ void PhysicsSystem::PlaceCollider(Collider& collider) {
     }
     b.body = body;
     b.seenVersion = t.GetVersion();
+    if (body) {
+        b.seenVersionOnBody = t.GetVersionBelow(body->GetTransform());
+        b.bodyScale = body->GetTransform().GetLossyScale();
+    }
     b.layer = desc.layer;
     b.localPosition = desc.localPosition;
     b.localRotation = desc.localRotation;
@@ -330,6 +339,12 @@ void PhysicsSystem::SyncColliders() {
         const Transform& t = c->GetTransform();
         if (t.GetVersion() == b.seenVersion) continue;
         b.seenVersion = t.GetVersion();
+        // The colliders on a moving body (a character's parts) see its every step; unless something between
+        // them and the body moved, they sit where they sat.
+        if (Rigidbody* bound = b.body.Get()) {
+            const Transform& bt = bound->GetTransform();
+            if (t.GetVersionBelow(bt) == b.seenVersionOnBody && bt.GetLossyScale() == b.bodyScale) continue;
+        }
         Rigidbody* body = FindBodyFor(*c);
         if (body != b.body.Get()) { // moved under another body, or out from under one
             UnplaceCollider(*c);
@@ -348,7 +363,12 @@ void PhysicsSystem::SyncColliders() {
             b.localPosition = position;
             b.localRotation = rotation;
         }
-        if (!body) world.SetPose(b.staticBody, t.GetPosition(), t.GetRotation());
+        if (body) {
+            b.seenVersionOnBody = t.GetVersionBelow(body->GetTransform());
+            b.bodyScale = body->GetTransform().GetLossyScale();
+        } else {
+            world.SetPose(b.staticBody, t.GetPosition(), t.GetRotation());
+        }
     }
     if (destroyed) colliders.DropDestroyed();
 }

@@ -310,3 +310,32 @@ TEST_F(SceneMotion, ChildCollidersShapeTheirBodyWhereverTheyAreHung) {
     EXPECT_NEAR(body->GetTransform().GetPosition().y, 1.5f, 0.05f);
     EXPECT_NEAR(hat->GetTransform().GetPosition().y, 2.5f, 0.1f);
 }
+
+TEST_F(SceneMotion, AColliderOnAMovingBodyFollowsWhatChangesBelowAndAboveTheBody) {
+    SceneObject* holder = Make("Holder", {0, 0, 0});
+    SceneObject* body = Make("Body", {0, 0, 0}, holder);
+    AddBody(body, false, true);
+    SceneObject* arm = Make("Arm", {1, 0, 0}, body);
+    Collider* box = AddBox(arm, {1, 1, 1});
+    auto hitX = [&](float x) { return Physics::Raycast({x, 5, 0}, Vector3::Down(), 10) == box; };
+    // The body moves every step; the arm rides along.
+    for (int i = 1; i <= 5; ++i) {
+        body->GetTransform().SetLocalPosition({float(i), 0, 0});
+        Steps(1);
+    }
+    EXPECT_TRUE(hitX(6));
+    EXPECT_FALSE(hitX(4));
+    // The arm itself moves on the body, while the body keeps moving.
+    arm->GetTransform().SetLocalPosition({3, 0, 0});
+    body->GetTransform().SetLocalPosition({6, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(hitX(9));
+    EXPECT_FALSE(hitX(7));
+    // Something above the body grows: the arm's offset and its box grow with it.
+    holder->GetTransform().SetLocalScale({2, 2, 2});
+    Steps(1);
+    EXPECT_TRUE(hitX(18));
+    RayHit hit;
+    ASSERT_EQ(Physics::Raycast({30, 0, 0}, Vector3::Left(), hit), box);
+    EXPECT_NEAR(hit.point.x, 19, 1e-3f); // half of a box twice as large
+}
