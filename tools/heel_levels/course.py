@@ -27,9 +27,9 @@ def ground(z0, z1, x=0.0, y=0.0, width=1.0):
 
 
 def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(0, 1, 2), rings='Ring01',
-          extra_level=None, env=()):
+          extra_level=None, env=(), music='Sounds/BGM.wav'):
     lvl = {'type': 'Heel.Level', 'character': '#char', 'gameCamera': '#gamecam',
-           'colorChangePacks': list(colors), 'colorOrder': list(order), 'music': 'Sounds/BGM.wav',
+           'colorChangePacks': list(colors), 'colorOrder': list(order), 'music': music,
            'environment': '#env'}
     if extra_level: lvl.update(extra_level)
     objects = [
