@@ -699,7 +699,9 @@ void Character::LateUpdate() {
 void Character::OnGroundContact(const Engine::Collision& c) {
     if (state != State::JUMP && state != State::HORIZONTAL_POLE_SWING) return;
     Engine::Rigidbody* b = body.Get();
-    if (!b || b->GetVelocity().y > 0) return;
+    // The contact solver lifts a body that has landed by a few centimetres a second, and the launch
+    // step keeps that rise; only a real climb (a take-off) is too early to land.
+    if (!b || b->GetVelocity().y > LANDING_MAX_RISE) return;
     Engine::SceneObject& other = c.GetSceneObject();
     bool ground = OnLayer(other, groundLayer);
     if (state == State::JUMP) {

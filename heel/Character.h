@@ -81,6 +81,7 @@ public:
     static constexpr float SKATE_DROP_LIFETIME = 2.0f;
     static constexpr float WALL_GRAVITY = 9.81f;
     static constexpr float EMPTY_SEGMENT_HEIGHT = 0.5f;
+    static constexpr float LANDING_MAX_RISE = 0.5f;        // m/s upwards still counted as resting on ground
 
     // Scene content: parts
     Engine::Handle<Engine::Animator> animator;
