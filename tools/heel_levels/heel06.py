@@ -67,7 +67,7 @@ course += [place('HeelPickup', L, 0, z) for z in (32, 37)]
 # Power-up pads: one blast breaks a plain wall, two blasts break a strong one.
 course += [place('PowerUpPad', L, 0, 44), place('BreakableWall', 0, 0, 51, scale=[1.25, 1, 1])]
 course += gems(53, 56, 0, step=3)
-course += [place('PowerUpPad', 0, 0, 58), place('PowerUpPad', 0, 0, 62),
+course += [place('PowerUpPad', 0, 0, 61), place('PowerUpPad', 0, 0, 64),
            place('BreakableWallStrong', 0, 0, 69, scale=[1.25, 1, 1])]
 course += [place('HeelPickup', -L, 0, z) for z in (75, 80)]
 # One blast for two half walls: the plain one breaks, the strong one still stands and must be dodged.
@@ -107,7 +107,7 @@ wall_scenery += [roll.at('Obstacle', x, 0, 331) for x in (0, L)] + [roll.at('Gem
 course += [place('WallWalkExit', 0, 0, 337), ground_themed(343, 395, TH)]
 
 # Finale: a double blast through the last strong wall, gems and the arch.
-course += [place('PowerUpPad', 0, 0, 352), place('PowerUpPad', 0, 0, 356),
+course += [place('PowerUpPad', 0, 0, 355), place('PowerUpPad', 0, 0, 358),
            place('BreakableWallStrong', 0, 0, 363, scale=[1.25, 1, 1])]
 course += gems(366, 378, 0, step=3)
 course += [place('WinZone', 0, 0, 385)]

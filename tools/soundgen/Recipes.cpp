@@ -488,16 +488,16 @@ Buffer Music() {
 enum class Groove : int32_t { FOUR_ON_FLOOR = 0, HALF_TIME = 1, BACKBEAT = 2 };
 
 struct SongStyle {
-    double tonic;            // MIDI note of the key's tonic in the chord octave
+    double tonic; // MIDI note of the key's tonic in the chord octave
     bool minor;
     double bpm;
-    int bars;                // a multiple of four
-    int degrees[4];          // the progression, as scale degrees 0..6
+    int bars;       // a multiple of four
+    int degrees[4]; // the progression, as scale degrees 0..6
     Wave lead;
     int leadHarmonics;
     Groove groove;
-    bool drivingBass;        // eighth-note bass instead of roots on one and three
-    bool sparkle;            // a soft bell arpeggio over the chords
+    bool drivingBass; // eighth-note bass instead of roots on one and three
+    bool sparkle;     // a soft bell arpeggio over the chords
     uint32_t seed;
 };
 
@@ -528,7 +528,7 @@ std::vector<MelodyNote> MelodyBar(const SongStyle& s, int chordRoot, Rng& rng, i
     for (size_t i = 0; i < rhythm.size(); ++i) {
         bool strong = std::fmod(beat, 2.0) == 0.0;
         if (i > 0) {
-            int step = int(rng.Range(-2.0f, 3.0f));  // -2..2
+            int step = int(rng.Range(-2.0f, 3.0f)); // -2..2
             if (step == 0) step = rng.Next() < 0.5f ? 1 : -1;
             degree += step;
         }
@@ -561,7 +561,8 @@ Buffer Song(const SongStyle& s) {
     for (int motif = 0; motif < 2; ++motif) {
         Rng rng(s.seed + uint32_t(motif) * 101u);
         int degree = motif == 0 ? 2 : 4;
-        for (int bar = 0; bar < 4; ++bar) melody[motif][bar] = MelodyBar(s, s.degrees[bar], rng, degree, bar == 3);
+        for (int bar = 0; bar < 4; ++bar)
+            melody[motif][bar] = MelodyBar(s, s.degrees[bar], rng, degree, bar == 3);
     }
     Rng variation(s.seed + 7u);
     int varDegree = 4;
@@ -614,32 +615,37 @@ Buffer Song(const SongStyle& s) {
         uint32_t seed = 3000u + uint32_t(bar) * 16u;
         switch (s.groove) {
         case Groove::FOUR_ON_FLOOR:
-            for (int beat = 0; beat < 4; ++beat) AddKick(b, t0 + beat * BEAT, 0.42f, 140, 45, 0.16);
+            for (int beat = 0; beat < 4; ++beat)
+                AddKick(b, t0 + beat * BEAT, 0.42f, 140, 45, 0.16);
             for (double beat : {1.0, 3.0})
                 AddNoise(b, Burst(t0 + beat * BEAT, 0.02, 0.22f, 1700, 1400, 1.3, Envelope::Pluck(0.12)),
                          seed + uint32_t(beat));
             for (int eighth = 0; eighth < 8; ++eighth)
                 if (eighth % 2)
-                    AddNoise(b, Burst(t0 + eighth * 0.5 * BEAT, 0.03, 0.07f, 7000, 7000, 2.0, Envelope::Pluck(0.08)),
-                             seed + 8u + uint32_t(eighth));
+                    AddNoise(
+                        b,
+                        Burst(t0 + eighth * 0.5 * BEAT, 0.03, 0.07f, 7000, 7000, 2.0, Envelope::Pluck(0.08)),
+                        seed + 8u + uint32_t(eighth));
             break;
         case Groove::HALF_TIME:
             AddKick(b, t0, 0.4f, 120, 40, 0.25);
             AddKick(b, t0 + 2.5 * BEAT, 0.28f, 120, 40, 0.2);
             AddNoise(b, Burst(t0 + 2 * BEAT, 0.03, 0.18f, 1500, 1100, 1.0, Envelope::Pluck(0.2)), seed);
             for (int eighth = 0; eighth < 8; ++eighth)
-                AddNoise(b, Burst(t0 + eighth * 0.5 * BEAT, 0.005, 0.035f, 6500, 6500, 2.5, Envelope::Pluck(0.03)),
-                         seed + 8u + uint32_t(eighth));
+                AddNoise(
+                    b, Burst(t0 + eighth * 0.5 * BEAT, 0.005, 0.035f, 6500, 6500, 2.5, Envelope::Pluck(0.03)),
+                    seed + 8u + uint32_t(eighth));
             break;
         case Groove::BACKBEAT:
-            for (double beat : {0.0, 1.5, 2.0}) AddKick(b, t0 + beat * BEAT, 0.42f, 140, 45, 0.16);
+            for (double beat : {0.0, 1.5, 2.0})
+                AddKick(b, t0 + beat * BEAT, 0.42f, 140, 45, 0.16);
             for (double beat : {1.0, 3.0})
                 AddNoise(b, Burst(t0 + beat * BEAT, 0.02, 0.25f, 1800, 1500, 1.3, Envelope::Pluck(0.12)),
                          seed + uint32_t(beat));
             for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
                 AddNoise(b,
-                         Burst(t0 + sixteenth * 0.25 * BEAT, 0.004, sixteenth % 4 == 2 ? 0.06f : 0.03f, 6000, 6000, 2.5,
-                               Envelope::Pluck(0.025)),
+                         Burst(t0 + sixteenth * 0.25 * BEAT, 0.004, sixteenth % 4 == 2 ? 0.06f : 0.03f, 6000,
+                               6000, 2.5, Envelope::Pluck(0.025)),
                          seed + 20u + uint32_t(sixteenth));
             break;
         }
@@ -665,7 +671,8 @@ Buffer MusicNight() {
 }
 // G major, fast and sparkling: G C Em D.
 Buffer MusicSparkle() {
-    return Song({55, false, 140, 16, {0, 3, 5, 4}, Wave::TRIANGLE, 24, Groove::FOUR_ON_FLOOR, true, true, 53});
+    return Song(
+        {55, false, 140, 16, {0, 3, 5, 4}, Wave::TRIANGLE, 24, Groove::FOUR_ON_FLOOR, true, true, 53});
 }
 
 } // namespace
@@ -712,8 +719,9 @@ const std::vector<Recipe>& Recipes() {
 
 const std::vector<Recipe>& LevelMusic() {
     static const std::vector<Recipe> music = {
-        {"BGM_SUNNY", true, MusicSunny},   {"BGM_DREAMY", true, MusicDreamy},     {"BGM_GROOVE", true, MusicGroove},
-        {"BGM_NIGHT", true, MusicNight}, {"BGM_SPARKLE", true, MusicSparkle},
+        {"BGM_SUNNY", true, MusicSunny},     {"BGM_DREAMY", true, MusicDreamy},
+        {"BGM_GROOVE", true, MusicGroove},   {"BGM_NIGHT", true, MusicNight},
+        {"BGM_SPARKLE", true, MusicSparkle},
     };
     return music;
 }
