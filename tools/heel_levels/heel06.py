@@ -97,7 +97,7 @@ course += gems(250, 256, 0, step=3)
 # Second flight, mirrored.
 course += [place('FlyTrigger', 0, 0, 259)] + flight(259, -L, (0, -L)) + [lagoon(262, 295)]
 course += [ground_themed(295, 313, TH), place('FlyLanding', 0, 0, 301)]
-course += [place('HeelPickup', 0, 0, 305)]
+course += [place('HeelPickup', L, 0, 305)]
 
 # Second wall walk, busier.
 course += [place('WallWalkTrigger', 0, 0, 309)]
@@ -119,9 +119,9 @@ track = [(0, 0), (6, -L), (28, -L), (31, L), (46, L), (50, 0), (71, 0), (73, -L)
          (174, -L), (196, -L), (198, L), (210, L), (214, 0), (230, -L), (236, -L), (239, L), (243, L), (246, 0),
          (256, 0),
          # second flight, mirrored
-         (259, -L), (274, -L), (279, L), (298, L), (302, 0),
+         (259, -L), (274, -L), (279, L), (310, L),
          # second wall walk
-         (318, L), (326, L), (328, -L), (335, -L), (339, 0), (400, 0)]
+         (326, L), (328, -L), (335, -L), (339, 0), (400, 0)]
 
 level('Heel06', course, track, colors=('Heel/Colors/Lagoon',), order=(0, 1, 2), rings='Ring06',
       ring_colors='Heel/Colors/LagoonRings', music='Sounds/BGM_GROOVE.wav',
