@@ -203,17 +203,29 @@ TEST_F(Level6Props, EachShockwaveHitsAWallOnceAndAStrongWallNeedsTwo) {
                 wave->OnEntered(*touched[t]);
         }
         EXPECT_EQ(wall->health, c.health) << c.maxHealth << " hit by " << c.waves << " waves";
+        // A standing wall is scenery; a broken one flies off as a body, pushed from behind.
         Engine::Rigidbody* body = wall->body.Get();
-        ASSERT_TRUE(body);
-        EXPECT_EQ(body->IsKinematic(), !c.broken);
+        EXPECT_EQ(body != nullptr, c.broken);
         Frames(3);
-        if (c.broken) {
+        if (body) {
+            EXPECT_FALSE(body->IsKinematic());
             EXPECT_GT(body->GetVelocity().z, 1.0f) << "blown away from the blast behind it";
         }
         Frames(70);
         EXPECT_EQ(handle.Get() == nullptr || handle->IsDeleted(), c.broken)
             << "a broken wall is gone after 1 s";
     }
+}
+
+TEST_F(Level6Props, AGrowingShockwaveReachesTheWallAheadOnItsOwn) {
+    Heel::BreakableObstacle* wall = Wall(1);
+    ASSERT_TRUE(wall);
+    Engine::Vector3 at = wall->GetTransform().GetPosition() + Engine::Vector3{0, 0.1f, -5};
+    ASSERT_TRUE(level->SpawnItem<Heel::Shockwave>("Heel/Templates/Shockwave", at,
+                                                  Engine::Quaternion::Identity(), nullptr));
+    Frames(60);
+    EXPECT_EQ(wall->health, 0);
+    EXPECT_TRUE(wall->body.Get());
 }
 
 struct CutCase {
