@@ -210,6 +210,9 @@ TEST_F(Level6Props, EachShockwaveHitsAWallOnceAndAStrongWallNeedsTwo) {
         if (body) {
             EXPECT_FALSE(body->IsKinematic());
             EXPECT_GT(body->GetVelocity().z, 1.0f) << "blown away from the blast behind it";
+            float z = wall->GetTransform().GetPosition().z;
+            Frames(20);
+            EXPECT_GT(wall->GetTransform().GetPosition().z, z + 2.0f) << "and flies off ahead of the runner";
         }
         Frames(70);
         EXPECT_EQ(handle.Get() == nullptr || handle->IsDeleted(), c.broken)

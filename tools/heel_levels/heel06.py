@@ -69,7 +69,7 @@ course += [place('PowerUpPad', L, 0, 44), place('BreakableWall', 0, 0, 51, scale
 course += gems(53, 56, 0, step=3)
 course += [place('PowerUpPad', 0, 0, 61), place('PowerUpPad', 0, 0, 64),
            place('BreakableWallStrong', 0, 0, 69, scale=[1.25, 1, 1])]
-course += [place('HeelPickup', -L, 0, z) for z in (75, 80)]
+course += [place('HeelPickup', -L, 0, 78)]
 # One blast for two half walls: the plain one breaks, the strong one still stands and must be dodged.
 course += [place('PowerUpPad', -L, 0, 86), place('BreakableWall', -1.25, 0, 93, scale=[0.6, 1, 1]),
            place('BreakableWallStrong', 1.25, 0, 93, scale=[0.6, 1, 1])]
@@ -78,7 +78,7 @@ course += gems(96, 102, -L, step=3)
 # First flight over the lagoon.
 course += [place('FlyTrigger', 0, 0, 107)] + flight(107, L, (0, L)) + [lagoon(110, 143)]
 course += [ground_themed(143, 177, TH), place('FlyLanding', 0, 0, 149)]
-course += [place('HeelPickup', L, 0, z) for z in (154, 158)]
+course += [place('HeelPickup', L, 0, 156)]
 course += [place('Obstacle', 0, 0, 163), place('Obstacle', -L, 0, 166)]
 course += gems(161, 167, L, step=3)
 
@@ -90,14 +90,13 @@ wall_scenery += [roll.at('Obstacle', x, 0, 204) for x in (0, -L)] + [roll.at('Ge
 course += [place('WallWalkExit', 0, 0, 216), ground_themed(227, 262, TH)]
 
 # Pickups and one more blast.
-course += [place('HeelPickup', -L, 0, z) for z in (231, 235)]
+course += [place('HeelPickup', -L, 0, 233)]
 course += [place('PowerUpPad', L, 0, 241), place('BreakableWall', 0, 0, 248, scale=[1.25, 1, 1])]
 course += gems(250, 256, 0, step=3)
 
 # Second flight, mirrored.
 course += [place('FlyTrigger', 0, 0, 259)] + flight(259, -L, (0, -L)) + [lagoon(262, 295)]
 course += [ground_themed(295, 313, TH), place('FlyLanding', 0, 0, 301)]
-course += [place('HeelPickup', L, 0, 305)]
 
 # Second wall walk, busier.
 course += [place('WallWalkTrigger', 0, 0, 309)]
