@@ -21,13 +21,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tall-order: %s\n", error.c_str());
         std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
                              "[--content-dir C] [--screenshot FILE] [--bot steer|press] "
-                             "[--autoplay [--levels N] [--level NAME] [--shots F1,F2]]\n");
+                             "[--autoplay [--levels N] [--level NAME] [--shots F1,F2] [--no-steer]]\n");
         return 2;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
     // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels of the level list, played
     // in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the listed
-    // frames named after --screenshot.
+    // frames named after --screenshot; --no-steer only presses once (to watch a loss).
     if (options.HasFlag("--autoplay")) {
         std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
         if (auto only = options.GetValue("--level"))
@@ -47,11 +47,12 @@ int main(int argc, char** argv) {
                 view.shotFrames.push_back(f);
                 p = *end == ',' ? end + 1 : end;
             }
+        bool steer = !options.HasFlag("--no-steer");
         for (const Heel::LevelEntry& e : levels) {
             Heel::AutoplayResult r =
-                Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, true, 60 * 120, view);
-            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(),
-                        r.won ? "won" : "lost", r.multiplier, r.cash, r.frames);
+                Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, steer, 60 * 120, view);
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
+                        r.multiplier, r.cash, r.frames);
         }
         return 0;
     }

@@ -15,7 +15,17 @@ namespace Heel {
 namespace {
 constexpr const char* HEEL_MOUNTS[2] = {"LeftHeelMount", "RightHeelMount"};
 constexpr const char* FEET[2] = {"LeftFoot", "RightFoot"};
-constexpr float DEFAULT_FOOT_X = 0.1f; // where stacks hang on a model without feet
+constexpr float DEFAULT_FOOT_X = 0.1f;  // where stacks hang on a model without feet
+
+// A mesh worn on a bone (skin pieces, hair, a face) rather than a bone: it has a renderer and nothing
+// below it but more such pieces. The ragdoll leaves these out, so they ride on their bone when the pose
+// is copied back instead of swinging on joints of their own.
+bool IsDressingPart(const Engine::SceneObject& node) {
+    if (!node.GetComponent<Engine::MeshRenderer>()) return false;
+    for (const auto& child : node.GetChildren())
+        if (!IsDressingPart(*child)) return false;
+    return true;
+}
 } // namespace
 
 Engine::SceneObject* FindDescendant(Engine::SceneObject& root, const std::string& name) {
@@ -173,9 +183,8 @@ void ShopCharacter::BuildRagdoll() {
         ragdollNodes.push_back({&bone, r});
         for (size_t i = 0; i < bone.GetChildren().size(); ++i) {
             Engine::SceneObject& child = *bone.GetChildren()[i];
-            if (child.GetComponent<HeelObject>() || child.GetName() == "LeftShoe" ||
-                child.GetName() == "RightShoe" || child.GetName() == OUTFIT_PARTS[0] ||
-                child.GetName() == OUTFIT_PARTS[1])
+            if (child.GetComponent<HeelObject>() || child.GetName() == "LeftShoe" || child.GetName() == "RightShoe" ||
+                child.GetName() == OUTFIT_PARTS[0] || child.GetName() == OUTFIT_PARTS[1] || IsDressingPart(child))
                 continue;
             copy(child, &r->GetTransform());
         }

@@ -11,6 +11,11 @@ void BreakableObstacle::GetHit() {
 }
 
 void BreakableObstacle::Explode() {
+    // A standing wall is static scenery (a moving shockwave finds it); it gets a body only to fly.
+    if (!body) {
+        body = GetSceneObject().AddComponent<Engine::Rigidbody>();
+        body->SetMass(BODY_MASS);
+    }
     if (Engine::Rigidbody* rb = body.Get()) {
         rb->SetKinematic(false);
         Engine::Vector3 centre = GetTransform().GetPosition() + Engine::Vector3{0, 0, -1};

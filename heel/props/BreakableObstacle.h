@@ -12,6 +12,7 @@ public:
     static constexpr float EXPLOSION_FORCE_PER_MASS = 15.0f;
     static constexpr float EXPLOSION_RADIUS = 10.0f;
     static constexpr float REMOVE_DELAY = 1.0f;
+    static constexpr float BODY_MASS = 20.0f;  // of a wall given its body when it breaks
 
     int maxHealth = 1;
     int health = 1;

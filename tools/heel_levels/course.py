@@ -27,9 +27,10 @@ def ground(z0, z1, x=0.0, y=0.0, width=1.0):
 
 
 def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(0, 1, 2), rings='Ring01',
-          extra_level=None, env=(), character_children=()):
+          extra_level=None, env=(), character_children=(), music='Sounds/BGM.wav', ring_colors='Heel/Colors/Rings',
+          extra_objects=()):
     lvl = {'type': 'Heel.Level', 'character': '#char', 'gameCamera': '#gamecam',
-           'colorChangePacks': list(colors), 'colorOrder': list(order), 'music': 'Sounds/BGM.wav',
+           'colorChangePacks': list(colors), 'colorOrder': list(order), 'music': music,
            'environment': '#env'}
     if extra_level: lvl.update(extra_level)
     objects = [
@@ -43,12 +44,12 @@ def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(
               set_={'Rig/WinCam:Engine.VirtualCamera.follow': '#char'}),
         {'name': 'Rings', 'components': [{'type': 'Heel.CircleHandlers', 'ListObjects': [
             {'templates': [T + 'Rings/' + rings], 'Distance': 30, 'totalCircles': 8,
-             'colorPackage': 'Heel/Colors/Rings'}]}]},
+             'colorPackage': ring_colors}]}]},
         {'name': 'Environment', 'id': 'env', 'children': list(env)},
         {'name': 'BotTrack', 'components': [{'type': 'Heel.BotTrack',
                                              'points': [{'z': z, 'x': x} for z, x in track],
                                              'actions': [{'z': z, 'action': a} for z, a in actions]}]},
-    ] + course
+    ] + list(extra_objects) + course
     with open(os.path.join(ROOT, 'Scenes', name + '.json'), 'w') as f:
         json.dump({'objects': objects}, f, indent=1)
         f.write('\n')
@@ -60,3 +61,32 @@ def gems(z0, z1, x, step=4.0):
         out.append(place('Gem', x, 0, z))
         z += step
     return out
+
+
+def themed(obj, theme, parts):
+    """Paints a placed track piece with another theme's materials: parts maps a display child to its material."""
+    obj.setdefault('set', {})
+    for child, material in parts.items():
+        obj['set']['Display/' + child + ':Engine.MeshRenderer.material'] = 'Materials/Heel/' + theme + '/' + material
+    return obj
+
+
+def ground_themed(z0, z1, theme, x=0.0, y=0.0, width=1.0):
+    return themed(ground(z0, z1, x, y, width), theme, {'Slab0': 'Ground', 'Edge0L': 'Trim', 'Edge0R': 'Trim'})
+
+
+class Roll:
+    """Scenery that rolls a quarter turn about the z axis through (px, py) while the runner walks on a wall.
+    at() places a template by where it stands once rolled (upright then), in the rolled object's frame."""
+
+    def __init__(self, px, py):
+        self.px, self.py = px, py
+
+    def at(self, template, x, y, z, **kw):
+        # Undo the +90 degree roll: a rolled offset (dx, dy) sits at (dy, -dx) before it.
+        dx, dy = x - self.px, y - self.py
+        return place(template, dy, -dx, z, rotation=[0, 0, -90], **kw)
+
+    def unrolled(self, template, x, y, z, **kw):
+        # Placed by where it stands before the roll.
+        return place(template, x - self.px, y - self.py, z, **kw)

@@ -32,4 +32,4 @@ track2 = [(0, 0), (6, -L), (38, -L), (44, 0), (60, 0), (63, L), (96, L), (100, -
           (234, 0), (262, 0)]
 
 level('Heel02', course2, track2, colors=('Heel/Colors/Lagoon',), order=(0, 1, 2), rings='Hoop01',
-      extra_level={}, env=())
+      extra_level={}, env=(), music='Sounds/BGM_SUNNY.wav')

@@ -55,4 +55,4 @@ track3 = [(0, 0), (5, L), (20, L), (25, 0), (46, 0), (49, -L), (58, -L), (62, -L
           (184, 0), (187, -L), (195, -L), (197, L), (218, L), (230, L), (236, -P), (247, -P), (250, P), (257, P),
           (260, 0), (279, 0), (283, L), (298, L)]
 
-level('Heel03', course3, track3, colors=('Heel/Colors/Canyon',), order=(0, 1, 2), rings='Hoop02')
+level('Heel03', course3, track3, colors=('Heel/Colors/Canyon',), order=(0, 1, 2), rings='Hoop02', music='Sounds/BGM_SPARKLE.wav')

@@ -43,5 +43,7 @@ track = [(0, 0), (6, -L), (20, -L), (24, L), (44, L), (47, 0), (62, 0), (64, -L)
          (232, L), (236, 0), (260, 0)]
 actions = [(127, 'SWIPE_DOWN'), (201, 'SWIPE_DOWN')]
 hands = [tutorial_hand('hand0', DRAG), tutorial_hand('hand1', SWIPE_DOWN), tutorial_hand('hand2', DRAG)]
+MUSIC = 'Sounds/BGM_DREAMY.wav'
 level('Heel04', course, track, actions, colors=('Heel/Colors/Theme04',), rings='Ring04',
-      extra_level={'tutorialPath': ['#hand0', '#hand1', '#hand2']}, character_children=hands)
+      extra_level={'tutorialPath': ['#hand0', '#hand1', '#hand2']}, character_children=hands,
+      music=MUSIC)

@@ -51,5 +51,7 @@ track = [(0, 0), (6, L), (18, L), (21, -L), (33, -L), (36, -L), (40, 0), (66, 0)
          (g4 + 6, 0), (g4 + 7, -L), (g4 + 11, -L), (g4 + 13, 0), (g4 + 14, L), (g4 + 18, L), (end, 0)]
 actions = [(k1 + 1, 'SWIPE_DOWN')]
 hands = [tutorial_hand('hand0', DRAG), tutorial_hand('hand1', SWIPE_DOWN), tutorial_hand('hand2', DRAG)]
+MUSIC = 'Sounds/BGM_NIGHT.wav'
 level('Heel05', course, track, actions, colors=('Heel/Colors/Theme05',), rings='Ring05',
-      extra_level={'tutorialPath': ['#hand0', '#hand1', '#hand2']}, character_children=hands)
+      extra_level={'tutorialPath': ['#hand0', '#hand1', '#hand2']}, character_children=hands,
+      music=MUSIC)

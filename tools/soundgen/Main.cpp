@@ -25,9 +25,17 @@ std::string ClipList() {
     return text + "]}\n";
 }
 
+// Every clip made: the sound ids' clips, then the level music.
+std::vector<Recipe> AllClips() {
+    std::vector<Recipe> all = Recipes();
+    all.insert(all.end(), LevelMusic().begin(), LevelMusic().end());
+    return all;
+}
+
 int Write(const std::string& dir) {
     size_t bytes = 0;
-    for (const Recipe& recipe : Recipes()) {
+    const std::vector<Recipe> all = AllClips();
+    for (const Recipe& recipe : all) {
         std::vector<int16_t> pcm = ToPcm16(Render(recipe).Samples());
         std::string error;
         if (!WriteWav(dir + "/" + recipe.id + ".wav", pcm, SAMPLE_RATE, error)) {
@@ -42,13 +50,13 @@ int Write(const std::string& dir) {
         std::fprintf(stderr, "soundgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%zu clips, %.2f MB\n", Recipes().size(), double(bytes) / (1024.0 * 1024.0));
+    std::printf("%zu clips, %.2f MB\n", all.size(), double(bytes) / (1024.0 * 1024.0));
     return 0;
 }
 
 int Check(const std::string& dir) {
     int differences = 0;
-    for (const Recipe& recipe : Recipes()) {
+    for (const Recipe& recipe : AllClips()) {
         std::vector<int16_t> expected = ToPcm16(Render(recipe).Samples());
         std::vector<int16_t> found;
         int32_t rate = 0;
@@ -74,7 +82,7 @@ int Check(const std::string& dir) {
 }
 
 int WriteOggClip(const std::string& path, const std::string& id) {
-    for (const Recipe& recipe : Recipes()) {
+    for (const Recipe& recipe : AllClips()) {
         if (recipe.id != id) continue;
         std::string error;
         if (WriteOgg(path, Render(recipe).Samples(), SAMPLE_RATE, error)) return 0;

@@ -481,6 +481,200 @@ Buffer Music() {
     return b;
 }
 
+// --- Level music: one song maker, five styles in different keys, tempos and moods ---
+// Each song loops over whole bars: a four-chord progression, a melody made from a motif that repeats
+// with a varied ending, bass, off-beat chords, a pad and drums in the style's groove.
+
+enum class Groove : int32_t { FOUR_ON_FLOOR = 0, HALF_TIME = 1, BACKBEAT = 2 };
+
+struct SongStyle {
+    double tonic; // MIDI note of the key's tonic in the chord octave
+    bool minor;
+    double bpm;
+    int bars;       // a multiple of four
+    int degrees[4]; // the progression, as scale degrees 0..6
+    Wave lead;
+    int leadHarmonics;
+    Groove groove;
+    bool drivingBass; // eighth-note bass instead of roots on one and three
+    bool sparkle;     // a soft bell arpeggio over the chords
+    uint32_t seed;
+};
+
+constexpr int MAJOR_SCALE[7] = {0, 2, 4, 5, 7, 9, 11};
+constexpr int MINOR_SCALE[7] = {0, 2, 3, 5, 7, 8, 10};
+
+double ScaleNote(const SongStyle& s, int degree) {
+    const int* scale = s.minor ? MINOR_SCALE : MAJOR_SCALE;
+    int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
+    int step = degree - octave * 7;
+    return s.tonic + 12.0 * octave + scale[step];
+}
+
+bool InChord(int degree, int chordRoot) {
+    int d = ((degree - chordRoot) % 7 + 7) % 7;
+    return d == 0 || d == 2 || d == 4;
+}
+
+// Rhythms of one bar of melody, in beats; they all fill four beats.
+const std::vector<double> RHYTHMS[5] = {
+    {1, 0.5, 0.5, 1, 1}, {1.5, 0.5, 0.5, 1.5}, {0.5, 0.5, 1, 0.5, 0.5, 1}, {2, 1, 1}, {1, 1, 2}};
+
+// A bar of melody over a chord: strong notes land on chord tones, the others step through the scale.
+std::vector<MelodyNote> MelodyBar(const SongStyle& s, int chordRoot, Rng& rng, int& degree, bool cadence) {
+    std::vector<MelodyNote> bar;
+    const std::vector<double>& rhythm = RHYTHMS[cadence ? 4 : int(rng.Next() * 4.0f) % 4];
+    double beat = 0;
+    for (size_t i = 0; i < rhythm.size(); ++i) {
+        bool strong = std::fmod(beat, 2.0) == 0.0;
+        if (i > 0) {
+            int step = int(rng.Range(-2.0f, 3.0f)); // -2..2
+            if (step == 0) step = rng.Next() < 0.5f ? 1 : -1;
+            degree += step;
+        }
+        degree = std::clamp(degree, 0, 9);
+        if (strong || cadence)
+            for (int reach = 0; reach < 4 && !InChord(degree, chordRoot); ++reach)
+                degree += (reach % 2 == 0) ? reach + 1 : -(reach + 1);
+        degree = std::clamp(degree, 0, 9);
+        bar.push_back({beat, rhythm[i], ScaleNote(s, degree) + 12.0});
+        beat += rhythm[i];
+    }
+    return bar;
+}
+
+Buffer Song(const SongStyle& s) {
+    const double BEAT = 60.0 / s.bpm;
+    Buffer b(s.bars * 4 * BEAT, true);
+
+    std::vector<double> chords[4];
+    double roots[4];
+    for (int c = 0; c < 4; ++c) {
+        int d = s.degrees[c];
+        chords[c] = {ScaleNote(s, d), ScaleNote(s, d + 2), ScaleNote(s, d + 4)};
+        roots[c] = ScaleNote(s, d) - 12.0;
+        if (roots[c] > s.tonic - 5.0) roots[c] -= 12.0;
+    }
+
+    // Motif A for groups 0, 1 and 3 (group 1 with a different last bar), motif B for group 2.
+    std::vector<MelodyNote> melody[2][4];
+    for (int motif = 0; motif < 2; ++motif) {
+        Rng rng(s.seed + uint32_t(motif) * 101u);
+        int degree = motif == 0 ? 2 : 4;
+        for (int bar = 0; bar < 4; ++bar)
+            melody[motif][bar] = MelodyBar(s, s.degrees[bar], rng, degree, bar == 3);
+    }
+    Rng variation(s.seed + 7u);
+    int varDegree = 4;
+    std::vector<MelodyNote> answer = MelodyBar(s, s.degrees[3], variation, varDegree, true);
+
+    for (int bar = 0; bar < s.bars; ++bar) {
+        int chord = bar % 4;
+        int group = (bar / 4) % 4;
+        double t0 = bar * 4 * BEAT;
+        // Bass.
+        Envelope bassEnv{0.01, 0.3, 0.35f, 0.06};
+        if (s.drivingBass) {
+            for (int eighth = 0; eighth < 8; ++eighth)
+                AddTone(b, Note(t0 + eighth * 0.5 * BEAT, 0.4 * BEAT, roots[chord] + (eighth == 7 ? 7 : 0),
+                                eighth % 2 ? 0.2f : 0.28f, Wave::TRIANGLE, bassEnv));
+        } else {
+            for (double beat : {0.0, 2.0})
+                AddTone(b, Note(t0 + beat * BEAT, 0.8 * BEAT, roots[chord], 0.32f, Wave::TRIANGLE, bassEnv));
+            AddTone(b, Note(t0 + 1.5 * BEAT, 0.4 * BEAT, roots[chord] + 7, 0.2f, Wave::TRIANGLE, bassEnv));
+            AddTone(b, Note(t0 + 3.5 * BEAT, 0.4 * BEAT, roots[chord] + 12, 0.18f, Wave::TRIANGLE, bassEnv));
+        }
+        // Off-beat chords.
+        for (int beat = 0; beat < 4; ++beat) {
+            Tone stab = Note(t0 + (beat + 0.5) * BEAT, 0.35 * BEAT, 0, 0.06f, Wave::SQUARE,
+                             Envelope{0.005, 0.12, 0.3f, 0.06});
+            stab.maxHarmonic = 4;
+            AddChord(b, stab, chords[chord]);
+        }
+        // Pad.
+        Tone pad = Note(t0, 4 * BEAT - 0.1, 0, s.groove == Groove::HALF_TIME ? 0.05f : 0.035f, Wave::TRIANGLE,
+                        Envelope::Pad(0.3, 0.4));
+        AddChord(b, pad, {chords[chord][0] + 12, chords[chord][1] + 12, chords[chord][2] + 12});
+        // Sparkle: the chord broken on the eighths, two octaves up.
+        if (s.sparkle)
+            for (int eighth = 0; eighth < 8; ++eighth)
+                AddTone(b, Note(t0 + eighth * 0.5 * BEAT, 0.0, chords[chord][size_t(eighth % 3)] + 24, 0.035f,
+                                Wave::BELL, Envelope::Pluck(0.25)));
+        // Melody.
+        const std::vector<MelodyNote>& line =
+            (group == 1 && chord == 3) ? answer : melody[group == 2 ? 1 : 0][chord];
+        for (const MelodyNote& m : line) {
+            Tone lead = Note(t0 + m.beat * BEAT, m.beats * BEAT * 0.85, m.note, 0.2f, s.lead,
+                             Envelope{0.01, 0.25, 0.6f, 0.12});
+            lead.maxHarmonic = s.leadHarmonics;
+            lead.vibratoDepth = m.beats >= 1.0 ? 0.12 : 0.0;
+            lead.vibratoRate = 5.0;
+            AddTone(b, lead);
+        }
+        // Drums.
+        uint32_t seed = 3000u + uint32_t(bar) * 16u;
+        switch (s.groove) {
+        case Groove::FOUR_ON_FLOOR:
+            for (int beat = 0; beat < 4; ++beat)
+                AddKick(b, t0 + beat * BEAT, 0.42f, 140, 45, 0.16);
+            for (double beat : {1.0, 3.0})
+                AddNoise(b, Burst(t0 + beat * BEAT, 0.02, 0.22f, 1700, 1400, 1.3, Envelope::Pluck(0.12)),
+                         seed + uint32_t(beat));
+            for (int eighth = 0; eighth < 8; ++eighth)
+                if (eighth % 2)
+                    AddNoise(
+                        b,
+                        Burst(t0 + eighth * 0.5 * BEAT, 0.03, 0.07f, 7000, 7000, 2.0, Envelope::Pluck(0.08)),
+                        seed + 8u + uint32_t(eighth));
+            break;
+        case Groove::HALF_TIME:
+            AddKick(b, t0, 0.4f, 120, 40, 0.25);
+            AddKick(b, t0 + 2.5 * BEAT, 0.28f, 120, 40, 0.2);
+            AddNoise(b, Burst(t0 + 2 * BEAT, 0.03, 0.18f, 1500, 1100, 1.0, Envelope::Pluck(0.2)), seed);
+            for (int eighth = 0; eighth < 8; ++eighth)
+                AddNoise(
+                    b, Burst(t0 + eighth * 0.5 * BEAT, 0.005, 0.035f, 6500, 6500, 2.5, Envelope::Pluck(0.03)),
+                    seed + 8u + uint32_t(eighth));
+            break;
+        case Groove::BACKBEAT:
+            for (double beat : {0.0, 1.5, 2.0})
+                AddKick(b, t0 + beat * BEAT, 0.42f, 140, 45, 0.16);
+            for (double beat : {1.0, 3.0})
+                AddNoise(b, Burst(t0 + beat * BEAT, 0.02, 0.25f, 1800, 1500, 1.3, Envelope::Pluck(0.12)),
+                         seed + uint32_t(beat));
+            for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
+                AddNoise(b,
+                         Burst(t0 + sixteenth * 0.25 * BEAT, 0.004, sixteenth % 4 == 2 ? 0.06f : 0.03f, 6000,
+                               6000, 2.5, Envelope::Pluck(0.025)),
+                         seed + 20u + uint32_t(sixteenth));
+            break;
+        }
+    }
+    return b;
+}
+
+// F major, bright and quick: F Dm Bb C.
+Buffer MusicSunny() {
+    return Song({65, false, 132, 12, {0, 5, 3, 4}, Wave::BELL, 24, Groove::FOUR_ON_FLOOR, false, false, 11});
+}
+// A minor, slow and floating: Am F C G.
+Buffer MusicDreamy() {
+    return Song({57, true, 96, 8, {0, 5, 2, 6}, Wave::SINE, 24, Groove::HALF_TIME, false, true, 23});
+}
+// D minor, funky: Dm C Bb C.
+Buffer MusicGroove() {
+    return Song({62, true, 118, 12, {0, 6, 5, 6}, Wave::SQUARE, 5, Groove::BACKBEAT, true, false, 37});
+}
+// E flat major, warm evening: Eb Gm Ab Bb.
+Buffer MusicNight() {
+    return Song({63, false, 110, 12, {0, 2, 3, 4}, Wave::SAW, 6, Groove::BACKBEAT, false, true, 41});
+}
+// G major, fast and sparkling: G C Em D.
+Buffer MusicSparkle() {
+    return Song(
+        {55, false, 140, 16, {0, 3, 5, 4}, Wave::TRIANGLE, 24, Groove::FOUR_ON_FLOOR, true, true, 53});
+}
+
 } // namespace
 
 const std::vector<Recipe>& Recipes() {
@@ -521,6 +715,15 @@ const std::vector<Recipe>& Recipes() {
         {"SFX_ROLL", true, Roll},
     };
     return recipes;
+}
+
+const std::vector<Recipe>& LevelMusic() {
+    static const std::vector<Recipe> music = {
+        {"BGM_SUNNY", true, MusicSunny},     {"BGM_DREAMY", true, MusicDreamy},
+        {"BGM_GROOVE", true, MusicGroove},   {"BGM_NIGHT", true, MusicNight},
+        {"BGM_SPARKLE", true, MusicSparkle},
+    };
+    return music;
 }
 
 Buffer Render(const Recipe& recipe) {

@@ -15,6 +15,8 @@ struct Recipe {
 };
 
 const std::vector<Recipe>& Recipes();
+// Background tracks that levels name by file; they have no sound id and stay out of the clip list.
+const std::vector<Recipe>& LevelMusic();
 
 // Renders a recipe and finishes it: peak level, and edge fades unless it loops.
 Buffer Render(const Recipe& recipe);

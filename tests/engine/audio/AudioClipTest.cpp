@@ -163,6 +163,34 @@ TEST(AudioClip, FromSamplesRefusesImpossibleLayouts) {
     EXPECT_NE(clip->Id(), AudioClip::FromSamples({1, 2}, 2, 22050, "x")->Id());
 }
 
+// A clip in the layout and at the level the game expects; a loop runs on into its start without a click.
+static void ExpectCleanClip(const std::string& name, bool loop) {
+    ClipLoadResult result = AudioClip::Load(ContentDir() + "/" + name);
+    ASSERT_TRUE(result) << name << ": " << result.error;
+    const AudioClip& clip = *result.clip;
+    EXPECT_EQ(clip.Channels(), 1) << name;
+    EXPECT_EQ(clip.SampleRate(), 22050) << name;
+    const std::vector<int16_t>& s = clip.Samples();
+    int peak = 0;
+    for (int16_t v : s)
+        peak = std::max(peak, std::abs(int(v)));
+    double peakDb = 20.0 * std::log10(std::max(peak, 1) / 32767.0);
+    EXPECT_LT(peakDb, -1.0) << name << " leaves headroom";
+    EXPECT_GT(peakDb, -12.0) << name << " is not near silent";
+    if (loop) {
+        // Seamless: the step from the last sample to the first is like any other step.
+        double meanStep = 0.0;
+        for (size_t i = 1; i < s.size(); ++i)
+            meanStep += std::abs(s[i] - s[i - 1]);
+        meanStep /= double(s.size() - 1);
+        EXPECT_LT(std::abs(s.back() - s.front()), 4.0 * meanStep + 64.0) << name;
+    } else {
+        // No click at either end.
+        EXPECT_LT(std::abs(int(s.front())), 200) << name;
+        EXPECT_LT(std::abs(int(s.back())), 200) << name;
+    }
+}
+
 // The authored clip list: every entry loads, in the layout and at the level the game expects.
 TEST(AudioClipContent, EveryListedClipLoadsCleanly) {
     if (ContentDir().empty()) GTEST_SKIP() << "TALL_CONTENT_DIR is not set";
@@ -178,33 +206,27 @@ TEST(AudioClipContent, EveryListedClipLoadsCleanly) {
     const std::set<std::string> loops{"Sounds/BGM.wav", "Sounds/SFX_GRIND.wav", "Sounds/SFX_ROLL.wav"};
     for (const auto& entry : list["clips"]) {
         std::string name = entry.get<std::string>();
-        ClipLoadResult result = AudioClip::Load(ContentDir() + "/" + name);
-        ASSERT_TRUE(result) << result.error;
-        const AudioClip& clip = *result.clip;
-        EXPECT_EQ(clip.Channels(), 1) << name;
-        EXPECT_EQ(clip.SampleRate(), 22050) << name;
-        const std::vector<int16_t>& s = clip.Samples();
-        int peak = 0;
-        for (int16_t v : s)
-            peak = std::max(peak, std::abs(int(v)));
-        double peakDb = 20.0 * std::log10(std::max(peak, 1) / 32767.0);
-        EXPECT_LT(peakDb, -1.0) << name << " leaves headroom";
-        EXPECT_GT(peakDb, -12.0) << name << " is not near silent";
-        if (loops.count(name)) {
-            // Seamless: the step from the last sample to the first is like any other step.
-            double meanStep = 0.0;
-            for (size_t i = 1; i < s.size(); ++i)
-                meanStep += std::abs(s[i] - s[i - 1]);
-            meanStep /= double(s.size() - 1);
-            EXPECT_LT(std::abs(s.back() - s.front()), 4.0 * meanStep + 64.0) << name;
-        } else {
-            // No click at either end.
-            EXPECT_LT(std::abs(int(s.front())), 200) << name;
-            EXPECT_LT(std::abs(int(s.back())), 200) << name;
-        }
+        ExpectCleanClip(name, loops.count(name) > 0);
     }
     ClipLoadResult music = AudioClip::Load(ContentDir() + "/Sounds/BGM.wav");
     ASSERT_TRUE(music);
     EXPECT_GE(music.clip->Length(), 20.0);
     EXPECT_LE(music.clip->Length(), 30.0);
+}
+
+// Level music is named by file in the level scenes: every background track is a clean 20-30 s loop.
+TEST(AudioClipContent, EveryBackgroundTrackLoopsCleanly) {
+    if (ContentDir().empty()) GTEST_SKIP() << "TALL_CONTENT_DIR is not set";
+    int tracks = 0;
+    for (const auto& file : std::filesystem::directory_iterator(ContentDir() + "/Sounds")) {
+        std::string stem = file.path().stem().string();
+        if (stem.rfind("BGM", 0) != 0 || file.path().extension() != ".wav") continue;
+        ++tracks;
+        ExpectCleanClip("Sounds/" + stem + ".wav", true);
+        ClipLoadResult music = AudioClip::Load(file.path().string());
+        ASSERT_TRUE(music) << stem;
+        EXPECT_GE(music.clip->Length(), 20.0) << stem;
+        EXPECT_LE(music.clip->Length(), 30.0) << stem;
+    }
+    EXPECT_GT(tracks, 1) << "levels choose between several tracks";
 }
