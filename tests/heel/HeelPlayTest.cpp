@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+namespace Heel {
+// Test output names a level by its name rather than as raw bytes.
+void PrintTo(const LevelEntry& e, std::ostream* os) { *os << e.name; }
+} // namespace Heel
+
 namespace {
 
 const std::string CONTENT = TALL_TEST_CONTENT_DIR;
