@@ -87,8 +87,16 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object; // static colliders and triggers live in objects of their own
     ObjectRecord objectRecord;
     bool inCompound = false; // solid colliders of moving bodies are children of the body's compound
+    // The local pose as a transform, made once per change: the own objects of a moving body are placed
+    // from it in every step.
+    btTransform local = btTransform::getIdentity();
 
-    btTransform Local() const { return MakeTransform(desc.localPosition, desc.localRotation); }
+    const btTransform& Local() const { return local; }
+    void SetLocalPose(Vector3 position, Quaternion rotation) {
+        desc.localPosition = position;
+        desc.localRotation = rotation.Normalized();
+        local = MakeTransform(desc.localPosition, desc.localRotation);
+    }
 };
 
 struct BodyRecord {
@@ -1138,7 +1146,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     auto record = std::make_unique<ColliderRecord>();
     ColliderRecord& c = *record;
     c.desc = desc;
-    c.desc.localRotation = desc.localRotation.Normalized();
+    c.SetLocalPose(desc.localPosition, desc.localRotation);
     c.serial = w.nextColliderSerial++;
     c.body = b;
     c.shape = PhysicsDetail::BuildShape(c.desc);
@@ -1234,8 +1242,7 @@ void PhysicsWorld::SetColliderLocalPose(ColliderId collider, Vector3 localPositi
         return;
     }
     impl->WakeAroundCollider(*c);
-    c->desc.localPosition = localPosition;
-    c->desc.localRotation = localRotation.Normalized();
+    c->SetLocalPose(localPosition, localRotation);
     if (c->object) impl->SyncOwnObjects(*c->body, true);
     if (c->inCompound) impl->RebuildRigid(*c->body);
     impl->WakeAroundCollider(*c);
