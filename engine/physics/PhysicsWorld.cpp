@@ -221,6 +221,9 @@ struct PhysicsWorld::Impl {
     SlotTable<ColliderTag, ColliderRecord> colliders;
     SlotTable<JointTag, JointRecord> joints;
     uint64_t nextColliderSerial = 1;
+    // Dynamic bodies in the world: only they can be woken, so with none but the one that moves there is
+    // nothing to look for around it (the usual case: a lone character running through scenery).
+    size_t dynamicBodies = 0;
 
     ContactTracker tracker;
     std::vector<ContactEvent> events;
@@ -282,6 +285,7 @@ struct PhysicsWorld::Impl {
     // Wakes every dynamic body whose bounds come near the box: what rested on or beside something that
     // is about to move, change or go.
     void WakeAround(btVector3 min, btVector3 max) {
+        if (dynamicBodies == 0) return;
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 if (const ObjectRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
@@ -320,8 +324,13 @@ struct PhysicsWorld::Impl {
     }
     // One broadphase query over the body's whole box rather than one per collider: a body with several
     // colliders (a character) moves every step, and what lies between its parts is woken as well.
+    // Whether a body other than `b` could be woken.
+    bool OthersMayWake(const BodyRecord& b) const {
+        return dynamicBodies > (b.type == BodyType::DYNAMIC ? 1u : 0u);
+    }
     void WakeAroundBody(BodyRecord& b) {
         Wake(b);
+        if (!OthersMayWake(b)) return;
         btVector3 min, max;
         if (BodyBounds(b, min, max)) WakeAround(min, max);
     }
@@ -329,6 +338,7 @@ struct PhysicsWorld::Impl {
     // touch, as they do for the small moves of every step.
     void WakeAroundMove(BodyRecord& b, bool had, btVector3 min, btVector3 max) {
         Wake(b);
+        if (!OthersMayWake(b)) return;
         btVector3 newMin, newMax;
         bool has = BodyBounds(b, newMin, newMax);
         if (had && has && TestAabbAgainstAabb2(min, max, newMin, newMax)) {
@@ -511,6 +521,7 @@ struct PhysicsWorld::Impl {
         for (ColliderRecord* c : b->colliders)
             RemoveOwnObject(*c);
         if (b->rigid) world->removeRigidBody(b->rigid.get());
+        if (b->type == BodyType::DYNAMIC) --dynamicBodies;
         std::unique_ptr<BodyRecord> owned = bodies.Remove(id);
         owned->rigid.reset();
         owned->compound.reset();
@@ -803,6 +814,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.userId = desc.userId;
     btTransform pose = MakeTransform(desc.position, desc.rotation);
     BodyId id = w.bodies.Insert(std::move(record));
+    if (desc.type == BodyType::DYNAMIC) ++w.dynamicBodies;
     b.id = id;
     if (desc.type == BodyType::STATIC) {
         b.staticPose = pose;
@@ -851,6 +863,7 @@ void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
     if (b->type == wanted) return;
     impl->WakeAroundBody(*b);
     b->type = wanted;
+    impl->dynamicBodies += kinematic ? size_t(-1) : 1u;
     btRigidBody& rb = *b->rigid;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
