@@ -58,7 +58,10 @@ bool Resources::ReadJson(const std::string& path, std::string_view extension, Js
         return false;
     }
     const std::string& text = read.Value();
-    if (ParsePlainJson(text, out)) return true;
+    if (Json quick; ParsePlainJson(text, quick)) {
+        out = std::move(quick);
+        return true;
+    }
     try {
         out = Json::parse(text);
     } catch (const Json::parse_error& e) {
