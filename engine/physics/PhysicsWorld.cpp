@@ -102,6 +102,8 @@ struct ColliderRecord {
 struct BodyRecord {
     BodyId id;
     const CollisionLayers* layers = nullptr;
+    const uint64_t* moveBatch = nullptr; // the world's current batch of moves
+    uint64_t wokenInBatch = 0;           // the batch in which it was last woken
     BodyType type = BodyType::DYNAMIC;
     float mass = 1.0f;
     bool useGravity = true;
@@ -224,6 +226,16 @@ struct PhysicsWorld::Impl {
     // Dynamic bodies in the world: only they can be woken, so with none but the one that moves there is
     // nothing to look for around it (the usual case: a lone character running through scenery).
     size_t dynamicBodies = 0;
+    // A batch of moves (the binding layer's sync before a step) looks around them only at its end, and
+    // not at all when every dynamic body was woken in the batch anyway: waking is all the looking does,
+    // and nothing in between depends on it. A body whose bounds changed in the batch was woken itself,
+    // so looking later finds the same others.
+    struct WakeBox {
+        btVector3 min, max;
+    };
+    uint64_t moveBatch = 0;
+    bool inMoveBatch = false;
+    std::vector<WakeBox> pendingWakes;
 
     ContactTracker tracker;
     std::vector<ContactEvent> events;
@@ -277,7 +289,9 @@ struct PhysicsWorld::Impl {
     // it must wake it; these helpers do, and every call below that could leave a sleeper wrongly at rest
     // uses them. Kinematic bodies never sleep, so the library wakes what they touch on its own.
     static void Wake(BodyRecord& b) {
-        if (b.rigid && b.type == BodyType::DYNAMIC) b.rigid->activate(true);
+        if (!b.rigid || b.type != BodyType::DYNAMIC) return;
+        b.rigid->activate(true);
+        b.wokenInBatch = *b.moveBatch;
     }
     void WakeAll() {
         bodies.ForEach([](BodyRecord& b) { Wake(b); });
@@ -286,6 +300,13 @@ struct PhysicsWorld::Impl {
     // is about to move, change or go.
     void WakeAround(btVector3 min, btVector3 max) {
         if (dynamicBodies == 0) return;
+        if (inMoveBatch) {
+            pendingWakes.push_back({min, max});
+            return;
+        }
+        WakeAroundNow(min, max);
+    }
+    void WakeAroundNow(btVector3 min, btVector3 max) {
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 if (const ObjectRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
@@ -731,12 +752,35 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl(std::make_unique<Impl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::BeginMoves() {
+    Impl& w = *impl;
+    if (w.inMoveBatch) return;
+    w.inMoveBatch = true;
+    ++w.moveBatch;
+}
+
+void PhysicsWorld::EndMoves() {
+    Impl& w = *impl;
+    if (!w.inMoveBatch) return;
+    w.inMoveBatch = false;
+    if (w.pendingWakes.empty()) return;
+    bool allWoken = true;
+    w.bodies.ForEach([&](BodyRecord& b) {
+        if (b.type == BodyType::DYNAMIC && b.wokenInBatch != w.moveBatch) allWoken = false;
+    });
+    if (!allWoken)
+        for (const Impl::WakeBox& box : w.pendingWakes)
+            w.WakeAroundNow(box.min, box.max);
+    w.pendingWakes.clear();
+}
+
 void PhysicsWorld::Step(float dt) {
     if (!Finite(dt) || dt <= 0) {
         Fail("Step", "time step must be a positive number, got ", dt);
         return;
     }
     Impl& w = *impl;
+    EndMoves();
     if (w.layers.Revision() != w.appliedLayerRevision) {
         w.CleanAllPairs();
         w.WakeAll(); // sleeping pairs would not be looked at again
@@ -803,6 +847,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     auto record = std::make_unique<BodyRecord>();
     BodyRecord& b = *record;
     b.layers = &w.layers;
+    b.moveBatch = &w.moveBatch;
     b.type = desc.type;
     b.mass = desc.type == BodyType::DYNAMIC ? desc.mass : 1.0f;
     if (desc.type == BodyType::KINEMATIC && Finite(desc.mass) && desc.mass > 0) b.mass = desc.mass;
