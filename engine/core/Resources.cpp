@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/File.h"
+#include "engine/data/Json.h"
 
 #include <filesystem>
 
@@ -16,7 +17,8 @@ bool Resources::IsValidPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -43,7 +45,8 @@ bool Resources::Exists(std::string_view path, std::string_view extension) const 
     return file && std::filesystem::is_regular_file(*file, ec);
 }
 
-bool Resources::ReadJson(const std::string& path, std::string_view extension, Json& out, std::string& error) const {
+bool Resources::ReadJson(const std::string& path, std::string_view extension, Json& out,
+                         std::string& error) const {
     auto file = ResolveFile(path, extension);
     if (!file) {
         error = "invalid resource path '" + path + "'";
@@ -55,6 +58,10 @@ bool Resources::ReadJson(const std::string& path, std::string_view extension, Js
         return false;
     }
     const std::string& text = read.Value();
+    if (Json quick; ParsePlainJson(text, quick)) {
+        out = std::move(quick);
+        return true;
+    }
     try {
         out = Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -148,8 +155,10 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path) {
     ctx.file = path;
     ctx.resources = this;
     registry.ApplyFields(*shared, root, ctx, {"type"});
-    for (auto& d : ctx.deferred) d();
-    for (auto& e : ctx.errors) Log::Error(e);
+    for (auto& d : ctx.deferred)
+        d();
+    for (auto& e : ctx.errors)
+        Log::Error(e);
     // Cached before OnLoaded so that assets referring to each other do not load twice.
     assets[path] = shared;
     shared->OnLoaded();

@@ -41,6 +41,12 @@ constexpr int32_t JSON_MAX_DEPTH = 256;
 // Parses a complete JSON text (trailing garbage is an error). The message names the byte position.
 Result<Json> ParseJson(std::string_view text);
 
+// Reads the plain JSON that content files are (ASCII strings without escapes, numbers that need no
+// range checks, nesting within JSON_MAX_DEPTH) several times faster than the general parser, giving
+// the very same document. False for anything else, including every error, leaving `out` unspecified:
+// the caller then hands the text to the general parser, which reads it or says what is wrong.
+bool ParsePlainJson(std::string_view text, Json& out);
+
 // Parses text and converts it to T with T's from_json (for example one declared with
 // ENGINE_JSON_RECORD); a missing field or a wrong type is an error, not an exception.
 template <class T> Result<T> ParseRecord(std::string_view text) {

@@ -87,13 +87,23 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object; // static colliders and triggers live in objects of their own
     ObjectRecord objectRecord;
     bool inCompound = false; // solid colliders of moving bodies are children of the body's compound
+    // The local pose as a transform, made once per change: the own objects of a moving body are placed
+    // from it in every step.
+    btTransform local = btTransform::getIdentity();
 
-    btTransform Local() const { return MakeTransform(desc.localPosition, desc.localRotation); }
+    const btTransform& Local() const { return local; }
+    void SetLocalPose(Vector3 position, Quaternion rotation) {
+        desc.localPosition = position;
+        desc.localRotation = rotation.Normalized();
+        local = MakeTransform(desc.localPosition, desc.localRotation);
+    }
 };
 
 struct BodyRecord {
     BodyId id;
     const CollisionLayers* layers = nullptr;
+    const uint64_t* moveBatch = nullptr; // the world's current batch of moves
+    uint64_t wokenInBatch = 0;           // the batch in which it was last woken
     BodyType type = BodyType::DYNAMIC;
     float mass = 1.0f;
     bool useGravity = true;
@@ -213,6 +223,19 @@ struct PhysicsWorld::Impl {
     SlotTable<ColliderTag, ColliderRecord> colliders;
     SlotTable<JointTag, JointRecord> joints;
     uint64_t nextColliderSerial = 1;
+    // Dynamic bodies in the world: only they can be woken, so with none but the one that moves there is
+    // nothing to look for around it (the usual case: a lone character running through scenery).
+    size_t dynamicBodies = 0;
+    // A batch of moves (the binding layer's sync before a step) looks around them only at its end, and
+    // not at all when every dynamic body was woken in the batch anyway: waking is all the looking does,
+    // and nothing in between depends on it. A body whose bounds changed in the batch was woken itself,
+    // so looking later finds the same others.
+    struct WakeBox {
+        btVector3 min, max;
+    };
+    uint64_t moveBatch = 0;
+    bool inMoveBatch = false;
+    std::vector<WakeBox> pendingWakes;
 
     ContactTracker tracker;
     std::vector<ContactEvent> events;
@@ -266,7 +289,9 @@ struct PhysicsWorld::Impl {
     // it must wake it; these helpers do, and every call below that could leave a sleeper wrongly at rest
     // uses them. Kinematic bodies never sleep, so the library wakes what they touch on its own.
     static void Wake(BodyRecord& b) {
-        if (b.rigid && b.type == BodyType::DYNAMIC) b.rigid->activate(true);
+        if (!b.rigid || b.type != BodyType::DYNAMIC) return;
+        b.rigid->activate(true);
+        b.wokenInBatch = *b.moveBatch;
     }
     void WakeAll() {
         bodies.ForEach([](BodyRecord& b) { Wake(b); });
@@ -274,6 +299,14 @@ struct PhysicsWorld::Impl {
     // Wakes every dynamic body whose bounds come near the box: what rested on or beside something that
     // is about to move, change or go.
     void WakeAround(btVector3 min, btVector3 max) {
+        if (dynamicBodies == 0) return;
+        if (inMoveBatch) {
+            pendingWakes.push_back({min, max});
+            return;
+        }
+        WakeAroundNow(min, max);
+    }
+    void WakeAroundNow(btVector3 min, btVector3 max) {
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 if (const ObjectRecord* r = RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
@@ -312,8 +345,13 @@ struct PhysicsWorld::Impl {
     }
     // One broadphase query over the body's whole box rather than one per collider: a body with several
     // colliders (a character) moves every step, and what lies between its parts is woken as well.
+    // Whether a body other than `b` could be woken.
+    bool OthersMayWake(const BodyRecord& b) const {
+        return dynamicBodies > (b.type == BodyType::DYNAMIC ? 1u : 0u);
+    }
     void WakeAroundBody(BodyRecord& b) {
         Wake(b);
+        if (!OthersMayWake(b)) return;
         btVector3 min, max;
         if (BodyBounds(b, min, max)) WakeAround(min, max);
     }
@@ -321,6 +359,7 @@ struct PhysicsWorld::Impl {
     // touch, as they do for the small moves of every step.
     void WakeAroundMove(BodyRecord& b, bool had, btVector3 min, btVector3 max) {
         Wake(b);
+        if (!OthersMayWake(b)) return;
         btVector3 newMin, newMax;
         bool has = BodyBounds(b, newMin, newMax);
         if (had && has && TestAabbAgainstAabb2(min, max, newMin, newMax)) {
@@ -503,6 +542,7 @@ struct PhysicsWorld::Impl {
         for (ColliderRecord* c : b->colliders)
             RemoveOwnObject(*c);
         if (b->rigid) world->removeRigidBody(b->rigid.get());
+        if (b->type == BodyType::DYNAMIC) --dynamicBodies;
         std::unique_ptr<BodyRecord> owned = bodies.Remove(id);
         owned->rigid.reset();
         owned->compound.reset();
@@ -712,12 +752,35 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl(std::make_unique<Impl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::BeginMoves() {
+    Impl& w = *impl;
+    if (w.inMoveBatch) return;
+    w.inMoveBatch = true;
+    ++w.moveBatch;
+}
+
+void PhysicsWorld::EndMoves() {
+    Impl& w = *impl;
+    if (!w.inMoveBatch) return;
+    w.inMoveBatch = false;
+    if (w.pendingWakes.empty()) return;
+    bool allWoken = true;
+    w.bodies.ForEach([&](BodyRecord& b) {
+        if (b.type == BodyType::DYNAMIC && b.wokenInBatch != w.moveBatch) allWoken = false;
+    });
+    if (!allWoken)
+        for (const Impl::WakeBox& box : w.pendingWakes)
+            w.WakeAroundNow(box.min, box.max);
+    w.pendingWakes.clear();
+}
+
 void PhysicsWorld::Step(float dt) {
     if (!Finite(dt) || dt <= 0) {
         Fail("Step", "time step must be a positive number, got ", dt);
         return;
     }
     Impl& w = *impl;
+    EndMoves();
     if (w.layers.Revision() != w.appliedLayerRevision) {
         w.CleanAllPairs();
         w.WakeAll(); // sleeping pairs would not be looked at again
@@ -784,6 +847,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     auto record = std::make_unique<BodyRecord>();
     BodyRecord& b = *record;
     b.layers = &w.layers;
+    b.moveBatch = &w.moveBatch;
     b.type = desc.type;
     b.mass = desc.type == BodyType::DYNAMIC ? desc.mass : 1.0f;
     if (desc.type == BodyType::KINEMATIC && Finite(desc.mass) && desc.mass > 0) b.mass = desc.mass;
@@ -795,6 +859,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.userId = desc.userId;
     btTransform pose = MakeTransform(desc.position, desc.rotation);
     BodyId id = w.bodies.Insert(std::move(record));
+    if (desc.type == BodyType::DYNAMIC) ++w.dynamicBodies;
     b.id = id;
     if (desc.type == BodyType::STATIC) {
         b.staticPose = pose;
@@ -843,6 +908,7 @@ void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
     if (b->type == wanted) return;
     impl->WakeAroundBody(*b);
     b->type = wanted;
+    impl->dynamicBodies += kinematic ? size_t(-1) : 1u;
     btRigidBody& rb = *b->rigid;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -1138,7 +1204,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     auto record = std::make_unique<ColliderRecord>();
     ColliderRecord& c = *record;
     c.desc = desc;
-    c.desc.localRotation = desc.localRotation.Normalized();
+    c.SetLocalPose(desc.localPosition, desc.localRotation);
     c.serial = w.nextColliderSerial++;
     c.body = b;
     c.shape = PhysicsDetail::BuildShape(c.desc);
@@ -1234,8 +1300,7 @@ void PhysicsWorld::SetColliderLocalPose(ColliderId collider, Vector3 localPositi
         return;
     }
     impl->WakeAroundCollider(*c);
-    c->desc.localPosition = localPosition;
-    c->desc.localRotation = localRotation.Normalized();
+    c->SetLocalPose(localPosition, localRotation);
     if (c->object) impl->SyncOwnObjects(*c->body, true);
     if (c->inCompound) impl->RebuildRigid(*c->body);
     impl->WakeAroundCollider(*c);

@@ -41,6 +41,12 @@ public:
     // kinematic bodies move to the poses given since the last step, and the step's events are queued.
     // Same calls in the same order give bit-identical results.
     void Step(float dt);
+    // A batch of moves, such as bringing many bodies and colliders in line with their objects before a
+    // step: what each move would wake around it is woken at EndMoves instead, which is the same (only the
+    // step and the sleep state see it) but can be skipped when every dynamic body was woken anyway.
+    // Step ends an open batch.
+    void BeginMoves();
+    void EndMoves();
     // Hands over the queued events (in step order, then pair order) and empties the queue.
     std::vector<ContactEvent> DrainEvents();
     // The queued events, without emptying the queue.

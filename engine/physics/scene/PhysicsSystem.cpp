@@ -397,8 +397,10 @@ void PhysicsSystem::SyncBodies() {
 
 void PhysicsSystem::SyncTransforms() {
     AdoptExisting();
+    world.BeginMoves();
     SyncColliders();
     SyncBodies();
+    world.EndMoves();
 }
 
 void PhysicsSystem::WriteBack() {

@@ -207,3 +207,32 @@ TEST_F(Sleeping, ABodyHangingAsleepFromAJointFallsWhenTheJointGoes) {
     Steps(25);
     EXPECT_LT(world.GetPosition(box).y, 2.0f);
 }
+
+// Scenery moved out from under a sleeper in a batch of moves wakes it once the batch ends, whether or not
+// other bodies were moved (and so woken) in the same batch.
+TEST_F(Sleeping, SceneryMovedAwayInABatchOfMovesWakesTheSleeperOnIt) {
+    struct Case {
+        const char* name;
+        bool moveAnotherBody;
+    } cases[] = {{"only the ground moves", false}, {"a body far off moves as well", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        BodyId ground = w.CreateBody({.type = BodyType::STATIC, .position = {0, -0.5f, 0}});
+        w.AddCollider(ground, ColliderDesc::Box({10, 0.5f, 10}));
+        BodyId box = w.CreateBody({.type = BodyType::DYNAMIC, .position = {0, 0.5f, 0}});
+        w.AddCollider(box, ColliderDesc::Box({0.5f, 0.5f, 0.5f}));
+        BodyId other = w.CreateBody({.type = BodyType::DYNAMIC, .position = {40, 5, 0}, .useGravity = false});
+        w.AddCollider(other, ColliderDesc::Box({0.5f, 0.5f, 0.5f}));
+        for (int i = 0; i < SETTLE_STEPS; ++i)
+            w.Step(STEP);
+        ASSERT_EQ(w.GetLinearVelocity(box), Vector3::Zero());
+        w.BeginMoves();
+        w.SetPose(ground, {0, -0.5f, 30}, Quaternion::Identity());
+        if (c.moveAnotherBody) w.SetPose(other, {41, 5, 0}, Quaternion::Identity());
+        w.EndMoves();
+        for (int i = 0; i < 50; ++i)
+            w.Step(STEP);
+        EXPECT_LT(w.GetPosition(box).y, -1.0f);
+    }
+}
