@@ -36,6 +36,8 @@ course3 = [ground(-10, 26), ground(46, 66), ground(76, 86), ground(96, 118), gro
 course3 += split_walls(26, 46) + split_walls(164, 184)
 course3 += beam(86, 96) + beam(198, 218, x=L)
 course3 += [place('JumpTrigger', 0, 0, 64), place('Water', 0, 0, 71)]
+# The second split is entered with a jump: she leaps into the split over the walls.
+course3 += [place('JumpSplit', 0, 0, 160.5)]
 course3 += bounces(116, (0, P, -P)) + [place('Water', 0, 0, z) for z in (123, 133, 143, 153)]
 course3 += bounces(234, (-P, P, 0)) + [place('Water', 0, 0, z) for z in (241, 251, 261, 271)]
 course3 += [place('StompTower', 0, 0, T), place('WinZoneTrigger', 0, 0, T - 4)]
