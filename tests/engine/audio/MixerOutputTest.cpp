@@ -35,6 +35,10 @@ protected:
         device =
             std::make_unique<AudioDevice>(AudioDeviceSettings{AudioOutputMode::DEVICE, 4, 44100, 512}, mixer);
         if (device->IsSilent()) GTEST_SKIP() << "SDL_mixer does not open here";
+        // SDL_mixer marks a paused channel with the tick of the pause, so a pause in SDL's first
+        // millisecond reads as "not paused". A program never pauses that early; a test can.
+        while (SDL_GetTicks() == 0)
+            SDL_Delay(1);
     }
 
     AudioMixer mixer;
