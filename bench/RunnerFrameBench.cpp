@@ -55,31 +55,16 @@ struct RunnerFrame {
 
     RunnerFrame() {
         Log::SetMinLevel(LogLevel::ERROR);
-        RuntimeConfig config;
-        config.contentDir = ContentDir();
-        config.headless = false;
-        runtime = std::make_unique<Runtime>(config);
+        Heel::RunnerRuntime session(ContentDir(), 7, false);
+        runtime = std::move(session.runtime);
         Runtime& rt = *runtime;
         rt.SetScreenSize({720, 1280});
-        RegisterGameTypes(rt.GetRegistry());
-        renderSystem = rt.AddSystem(std::make_unique<RenderSystem>());
-        rt.AddSystem(std::make_unique<PhysicsSystem>());
-        TweenSystem::Get();
-        Random::InitState(7);
-        Heel::HeelGameData::ResetLocalState();
-        rt.CreateScene("Game");
-        Game* game = rt.CreateObject("Game")->AddComponent<Game>();
-        if (!rt.LoadSceneNow(LEVEL_SCENE)) {
-            error = std::string("scene ") + LEVEL_SCENE + " does not load";
+        renderSystem = rt.GetSystem<RenderSystem>();
+        Game* game = session.game;
+        if (!Heel::StartRunnerLevel(rt, *game, LEVEL_SCENE)) {
+            error = std::string("scene ") + LEVEL_SCENE + " does not load as a runner level";
             return;
         }
-        Heel::Level* level = rt.FindObjectOfType<Heel::Level>();
-        if (!level) {
-            error = "no runner level";
-            return;
-        }
-        rt.SetActiveScene(level->GetSceneObject().GetScene());
-        game->InitLevel(level, false);
         game->state = Game::State::RUN;
         Heel::BotPlayer bot(rt, true);
         for (int i = 0; i < WARM_UP_FRAMES && game->state == Game::State::RUN; ++i) {

@@ -117,17 +117,41 @@ void BotPlayer::BeforeFrame() {
     input.InjectDrag(finger);
 }
 
+RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless) {
+    Engine::RuntimeConfig config;
+    config.contentDir = contentDir;
+    config.headless = headless;
+    runtime = std::make_unique<Engine::Runtime>(config);
+    RegisterGameTypes(runtime->GetRegistry());
+    runtime->AddSystem(std::make_unique<Engine::RenderSystem>());
+    runtime->AddSystem(std::make_unique<Engine::PhysicsSystem>());
+    Engine::TweenSystem::Get();
+    Engine::Random::InitState(seed);
+    HeelGameData::ResetLocalState();
+    runtime->CreateScene("Game");
+    game = runtime->CreateObject("Game")->AddComponent<Game>();
+}
+
+Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string& scene) {
+    if (!runtime.LoadSceneNow(scene)) return nullptr;
+    Level* level = runtime.FindObjectOfType<Level>();
+    if (!level) {
+        Engine::Log::Error("Scene '", scene, "' holds no runner level");
+        return nullptr;
+    }
+    runtime.SetActiveScene(level->GetSceneObject().GetScene());
+    game.InitLevel(level, false);
+    return level;
+}
+
 AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName,
                          const std::string& scene, uint32_t seed, bool steer, int maxFrames,
                          const AutoplayView& view) {
     AutoplayResult result;
     result.name = levelName;
-    Engine::RuntimeConfig config;
-    config.contentDir = contentDir;
-    config.headless = !view.window;
-    Engine::Runtime runtime(config);
-    RegisterGameTypes(runtime.GetRegistry());
-    runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
+    RunnerRuntime session(contentDir, seed, !view.window);
+    Engine::Runtime& runtime = *session.runtime;
+    Game* game = session.game;
     std::unique_ptr<Engine::WindowDisplay> display;
     if (view.window) {
         display = Engine::WindowDisplay::Create(runtime, false);
@@ -146,20 +170,8 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
             runtime.GetResources().ReleaseUnused();
         }
     } releaseBeforeWindow{runtime, view.window};
-    runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
-    Engine::TweenSystem::Get();
-    Engine::Random::InitState(seed);
-    HeelGameData::ResetLocalState();
-    runtime.CreateScene("Game");
-    Game* game = runtime.CreateObject("Game")->AddComponent<Game>();
-    if (!runtime.LoadSceneNow(scene)) return result;
-    Level* level = runtime.FindObjectOfType<Level>();
-    if (!level) {
-        Engine::Log::Error("Autoplay: scene '", scene, "' holds no runner level");
-        return result;
-    }
-    runtime.SetActiveScene(level->GetSceneObject().GetScene());
-    game->InitLevel(level, false);
+    Level* level = StartRunnerLevel(runtime, *game, scene);
+    if (!level) return result;
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
     Engine::Handle<Level> played = level;

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector.h"
+
+class Game;
 
 namespace Heel {
 
@@ -61,6 +64,20 @@ public:
 private:
     BotPlayer bot;
 };
+
+// A runtime set up the way runner levels are played outside the game's boot (autoplay, tests, benchmarks):
+// the game's types, the render, physics and tween systems, the seed, fresh local game data, and the
+// "Game" scene holding the game controller.
+struct RunnerRuntime {
+    std::unique_ptr<Engine::Runtime> runtime;
+    ::Game* game = nullptr;
+
+    RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless = true);
+};
+
+// Loads a runner level scene, makes it the active scene and hands it to the game controller (not yet
+// running); null, with a logged error, when the scene does not load or holds no runner level.
+Level* StartRunnerLevel(Engine::Runtime& runtime, ::Game& game, const std::string& scene);
 
 // The result of one level played by the bot.
 struct AutoplayResult {

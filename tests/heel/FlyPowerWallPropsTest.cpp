@@ -4,15 +4,11 @@
 #include "base/Level.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/math/Random.h"
 #include "engine/physics/scene/Colliders.h"
 #include "engine/physics/scene/Physics.h"
-#include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/physics/scene/Rigidbody.h"
-#include "engine/scene/SceneRendering.h"
-#include "engine/tween/TweenSystem.h"
 #include "game/Game.h"
-#include "game/GameTypes.h"
+#include "heel/BotPlayer.h"
 #include "heel/Character.h"
 #include "heel/HeelGameData.h"
 #include "heel/HeelLevel.h"
@@ -39,18 +35,9 @@ constexpr float FRAME = 1.0f / 60.0f;
 class Level6Props : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::RuntimeConfig config;
-        config.contentDir = TALL_TEST_CONTENT_DIR;
-        config.headless = true;
-        runtime = std::make_unique<Engine::Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<Engine::RenderSystem>());
-        runtime->AddSystem(std::make_unique<Engine::PhysicsSystem>());
-        Engine::TweenSystem::Get();
-        Engine::Random::InitState(7);
-        Heel::HeelGameData::ResetLocalState();
-        runtime->CreateScene("Game");
-        game = runtime->CreateObject("Game")->AddComponent<Game>();
+        Heel::RunnerRuntime session(TALL_TEST_CONTENT_DIR, 7);
+        runtime = std::move(session.runtime);
+        game = session.game;
         Load();
     }
     void TearDown() override {
@@ -58,11 +45,8 @@ protected:
         Heel::HeelGameData::ResetLocalState();
     }
     void Load() {
-        ASSERT_TRUE(runtime->LoadSceneNow("Heel06"));
-        level = runtime->FindObjectOfType<Heel::Level>();
+        level = Heel::StartRunnerLevel(*runtime, *game, "Heel06");
         ASSERT_TRUE(level);
-        runtime->SetActiveScene(level->GetSceneObject().GetScene());
-        game->InitLevel(level, false);
         game->state = Game::State::RUN;
         runner = level->character.Get();
         ASSERT_TRUE(runner);

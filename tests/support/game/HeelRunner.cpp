@@ -1,12 +1,8 @@
 #include "support/game/HeelRunner.h"
 
 #include "engine/core/Input.h"
-#include "engine/math/Random.h"
-#include "engine/physics/scene/PhysicsSystem.h"
-#include "engine/scene/SceneRendering.h"
-#include "engine/tween/TweenSystem.h"
 #include "game/Game.h"
-#include "game/GameTypes.h"
+#include "heel/BotPlayer.h"
 #include "heel/Character.h"
 #include "heel/HeelGameData.h"
 #include "heel/HeelLevel.h"
@@ -19,23 +15,11 @@ void RunnerFixture::Load(const std::string& scene) {
     runtime.reset(); // one runtime at a time: a table test loads the level afresh for each case
     level = nullptr;
     character = nullptr;
-    Engine::RuntimeConfig config;
-    config.contentDir = TALL_TEST_CONTENT_DIR;
-    config.headless = true;
-    runtime = std::make_unique<Engine::Runtime>(config);
-    RegisterGameTypes(runtime->GetRegistry());
-    runtime->AddSystem(std::make_unique<Engine::RenderSystem>());
-    runtime->AddSystem(std::make_unique<Engine::PhysicsSystem>());
-    Engine::TweenSystem::Get();
-    Engine::Random::InitState(7);
-    Heel::HeelGameData::ResetLocalState();
-    runtime->CreateScene("Game");
-    game = runtime->CreateObject("Game")->AddComponent<Game>();
-    ASSERT_TRUE(runtime->LoadSceneNow(scene)) << scene;
-    level = runtime->FindObjectOfType<Heel::Level>();
+    Heel::RunnerRuntime session(TALL_TEST_CONTENT_DIR, 7);
+    runtime = std::move(session.runtime);
+    game = session.game;
+    level = Heel::StartRunnerLevel(*runtime, *game, scene);
     ASSERT_TRUE(level) << scene;
-    runtime->SetActiveScene(level->GetSceneObject().GetScene());
-    game->InitLevel(level, false);
     character = level->character.Get();
     ASSERT_TRUE(character) << scene;
 }
