@@ -9,6 +9,8 @@ namespace Engine::RenderDetail {
 // costs the software rasteriser more than all the lighting); FLAT for the triangles whose three normals
 // agree, which are lit (and given their face colours) per vertex: on such a triangle that is exactly the
 // per-pixel result, and the fragment shader is left with one colour and the fog.
+// Ramp, Lighting and FaceGradient are written out in each stage on purpose: one shared part declaring
+// them (and their uniforms) in both stages made llvmpipe draw the runner's frame many times slower.
 const char* const MESH_VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
