@@ -65,8 +65,8 @@ Engine::Button* ScreenTapper::FindButton() const {
 }
 
 void ScreenTapper::Tap(Engine::Button& button) {
+    if (fingerDown) return; // one tap at a time: the finger is still on the last button
     pending = &button;
-    fingerDown = false;
 }
 
 bool ScreenTapper::BeforeFrame() {
