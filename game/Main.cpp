@@ -8,6 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/PlayerNotice.h"
 #include "heel/BotPlayer.h"
 
 #include <algorithm>
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
     runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
     runtime.AddSystem(std::make_unique<Engine::AudioSystem>(runtime));
+    runtime.AddSystem(std::make_unique<GeneralGame::PlayerNoticeSystem>(runtime));
     Engine::TweenSystem::Get(); // tweens started inside another system's update must not grow the list
     // --bot steer|press: the bot's finger plays the game's own flow; "press" starts each run and never
     // steers.

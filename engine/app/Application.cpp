@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
+#include "engine/data/SaveFile.h"
 #include "engine/math/Random.h"
 
 #include <chrono>
@@ -40,13 +41,23 @@ Application::Application(LaunchOptions opts) : options(std::move(opts)) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) Log::Error("Cannot create the data folder '", options.dataDir, "': ", ec.message());
+    std::string folderProblem;
+    if (ec)
+        folderProblem = "the data folder '" + options.dataDir + "' cannot be created: " + ec.message();
+    else if (Status writable = CheckFolderWritable(options.dataDir); !writable)
+        folderProblem = writable.Error();
     Log::SetFile(options.dataDir + "/tall-order.log");
+    if (!folderProblem.empty()) Log::Error("Nothing will be saved: ", folderProblem);
+    // A write killed before its rename leaves its temporary file; nothing else would ever remove it.
+    if (int stale = RemoveStaleTemporaryFiles(options.dataDir); stale > 0)
+        Log::Info("Removed ", stale, " temporary file(s) left by an interrupted write");
     RuntimeConfig config;
     config.contentDir = options.contentDir;
     config.dataDir = options.dataDir;
     config.headless = options.headless;
     runtime = std::make_unique<Runtime>(config);
+    if (!folderProblem.empty())
+        runtime->GetNotices().Post("Your progress cannot be saved: " + folderProblem + ".");
     Random::InitState(options.seedGiven
                           ? options.seed
                           : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
