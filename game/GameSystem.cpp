@@ -277,7 +277,8 @@ void GameSystem::LoadData() {
 }
 
 bool GameSystem::SaveData() {
-    return Quenmar::SaveFiles::Write(SAVE_FILE, ShopSaveFile::Encode(GetCashAmount(), savedItemHashes), saveGuard);
+    return Quenmar::SaveFiles::Write(SAVE_FILE, ShopSaveFile::Encode(GetCashAmount(), savedItemHashes),
+                                     saveGuard);
 }
 
 bool GameSystem::HasShopItem(const ShopItemData* item) const {

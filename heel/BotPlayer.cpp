@@ -133,7 +133,13 @@ RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool 
 }
 
 Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string& scene) {
-    if (!runtime.LoadSceneNow(scene)) return nullptr;
+    Engine::Scene* loaded = runtime.LoadSceneNow(scene);
+    if (!loaded) return nullptr;
+    if (loaded->GetLoadErrorCount() > 0) {
+        Engine::Log::Error("Scene '", scene, "' has ", loaded->GetLoadErrorCount(),
+                           " error(s); its level is not played");
+        return nullptr;
+    }
     Level* level = runtime.FindObjectOfType<Level>();
     if (!level) {
         Engine::Log::Error("Scene '", scene, "' holds no runner level");

@@ -15,6 +15,7 @@ namespace Engine {
 namespace {
 bool quitRequested = false;
 int quitCode = 0;
+int failureCode = 0;
 
 } // namespace
 
@@ -63,6 +64,7 @@ Application::Application(LaunchOptions opts) : options(std::move(opts)) {
                           : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     quitRequested = false;
     quitCode = 0;
+    failureCode = 0;
 }
 
 Application::~Application() {
@@ -72,6 +74,10 @@ Application::~Application() {
     display.reset();
     runtime.reset();
     Log::SetFile("");
+}
+
+void Application::ReportFailure(int exitCode) {
+    if (failureCode == 0) failureCode = exitCode;
 }
 
 void Application::RequestQuit(int exitCode) {
@@ -127,7 +133,7 @@ int Application::Run(const std::string& firstScene) {
             Log::Error("Screenshot not written: the run ended before its last frame");
         return quitCode != 0 ? quitCode : 1;
     }
-    return quitCode;
+    return quitCode != 0 ? quitCode : failureCode;
 }
 
 } // namespace Engine

@@ -38,6 +38,8 @@ public:
 
     // Asks the running application to stop after the current frame.
     static void RequestQuit(int exitCode = 0);
+    // The run goes on, but it ends with this status instead of 0 (a level had to be skipped).
+    static void ReportFailure(int exitCode = 1);
 
     // Default folders: data in $TALL_ORDER_DATA_DIR, else $XDG_DATA_HOME/tall-order, else
     // ~/.local/share/tall-order; content in $TALL_CONTENT_DIR, else "content" beside or above the executable,

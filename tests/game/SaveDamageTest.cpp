@@ -246,3 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"settings.json", "Your settings", "folder", Damage::FOLDER, ""},
         Case{"settings.json", "Your settings", "no_permission", Damage::NO_PERMISSION, GoodSettings()}),
     Name);
+
+TEST(DataFolder, AFolderThatCannotBeWrittenIsShownToThePlayerOnce) {
+    fs::path parent = fs::temp_directory_path() / ("tall-readonly-" + std::to_string(::getpid()));
+    fs::remove_all(parent);
+    fs::create_directories(parent / "data");
+    fs::permissions(parent, fs::perms::all);
+    fs::permissions(parent / "data", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    Outcome outcome = PlayWithoutRoot(parent / "data");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.onScreen.rfind("Your progress cannot be saved: cannot write in", 0), 0u)
+        << outcome.onScreen;
+    EXPECT_EQ(std::count(outcome.notices.begin(), outcome.notices.end(), outcome.onScreen), 1);
+    fs::remove_all(parent);
+}
