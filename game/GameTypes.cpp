@@ -12,6 +12,7 @@
 #include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
+#include "shop/ShopTypes.h"
 #include "ui/UITypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
@@ -28,4 +29,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
+    Shop::RegisterTypes(registry);
 }
