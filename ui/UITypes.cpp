@@ -5,6 +5,7 @@
 #include "ui/HomeView.h"
 #include "ui/SplashView.h"
 #include "ui/UIManager.h"
+#include "ui/UIPalette.h"
 
 void RegisterUITypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEnumNames<UILayer>({{"BACKGROUND", UILayer::BACKGROUND},
@@ -19,4 +20,6 @@ void RegisterUITypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<HUDView>("HUDView");
     registry.RegisterComponent<HomeView>("HomeView");
     registry.RegisterComponent<SplashView>("SplashView");
+    registry.RegisterAsset<UIPalette>("UIPalette");
+    registry.RegisterComponent<PaletteColor>("PaletteColor");
 }
