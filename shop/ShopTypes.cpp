@@ -11,6 +11,7 @@
 #include "shop/ShopItemButton.h"
 #include "shop/ShopItemStatusPanel.h"
 #include "shop/ShopPet.h"
+#include "shop/ShopTabs.h"
 #include "shop/SideButton.h"
 
 namespace Shop {
@@ -22,6 +23,7 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<ShopBuyButton>("Shop.ShopBuyButton");
     registry.RegisterComponent<ShopCategoryButton>("Shop.ShopCategoryButton");
     registry.RegisterComponent<ShopCategoryPanel>("Shop.ShopCategoryPanel");
+    registry.RegisterComponent<ShopTabs>("Shop.ShopTabs");
     registry.RegisterComponent<ShopPet>("Shop.ShopPet");
     registry.RegisterComponent<CustomizeButton>("Shop.CustomizeButton");
     registry.RegisterComponent<SideButton>("Shop.SideButton");
