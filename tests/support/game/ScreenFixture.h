@@ -31,7 +31,7 @@ protected:
         config.contentDir = std::getenv("TALL_CONTENT_DIR");
         config.dataDir = dataDir.string();
         runtime = std::make_unique<Engine::Runtime>(config);
-        runtime->SetScreenSize({1080, 1920});
+        runtime->SetScreenSize(screenSize);
         RegisterGameTypes(runtime->GetRegistry());
         runtime->CreateScene("Game");
         runtime->CreateObject("EventListener")->AddComponent<EventListener>();
@@ -103,6 +103,8 @@ protected:
     }
     void SetCash(int cash) { game->AddCash(cash - game->GetCashAmount(), false); }
 
+    // Pixels of the virtual screen (the reference resolution unless a test draws pictures).
+    Engine::Vector2 screenSize{1080, 1920};
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
     Localization* localization = nullptr;
