@@ -17,6 +17,8 @@ void LevelView::SetupView(int mode) {
         Quenmar::Logger::Error("Mode not found: " + std::to_string(mode));
         return;
     }
+    // The header placed from its own template cannot be named from the view's file: take the one inside.
+    if (!modeItem.Get()) modeItem = GetComponentInChildren<ModeItem>(true);
     if (ModeItem* header = modeItem.Get()) {
         header->SetupContent(data);
         header->SetActivePlayButton(false);

@@ -12,11 +12,12 @@
 #include "engine/ui/Text.h"
 #include "events/EventListener.h"
 #include "game/GameSystem.h"
-#include "game/ShopSaveFile.h"
 #include "game/GameTypes.h"
+#include "game/ShopSaveFile.h"
 #include "localization/Localization.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace TestSupport {
 
@@ -29,6 +30,7 @@ protected:
         std::filesystem::create_directories(dataDir);
         Engine::RuntimeConfig config;
         config.contentDir = std::getenv("TALL_CONTENT_DIR");
+        if (!contentFiles.empty()) config.contentDir = OwnContent(config.contentDir);
         config.dataDir = dataDir.string();
         runtime = std::make_unique<Engine::Runtime>(config);
         runtime->SetScreenSize(screenSize);
@@ -103,6 +105,22 @@ protected:
     }
     void SetCash(int cash) { game->AddCash(cash - game->GetCashAmount(), false); }
 
+    // The real content's screens, texts and data, with these files (path relative to the content root)
+    // written over them; set before SetUp. Empty: the real content as it is.
+    std::map<std::string, std::string> contentFiles;
+    std::string OwnContent(const std::filesystem::path& real) {
+        namespace fs = std::filesystem;
+        fs::path dir = dataDir / "content";
+        for (const char* part : {"UI", "Fonts", "Localizations", "Data", "LevelCollection.json"}) {
+            fs::create_directories((dir / part).parent_path());
+            fs::copy(real / part, dir / part, fs::copy_options::recursive);
+        }
+        for (const auto& [path, text] : contentFiles) {
+            fs::create_directories((dir / path).parent_path());
+            std::ofstream(dir / path) << text;
+        }
+        return dir.string();
+    }
     // Pixels of the virtual screen (the reference resolution unless a test draws pictures).
     Engine::Vector2 screenSize{1080, 1920};
     std::filesystem::path dataDir;
