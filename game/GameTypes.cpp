@@ -13,6 +13,7 @@
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
 #include "shop/ShopTypes.h"
+#include "ui/SecondaryScreenTypes.h"
 #include "ui/UITypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
@@ -30,4 +31,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
     Shop::RegisterTypes(registry);
+    RegisterSecondaryScreenTypes(registry);
 }
