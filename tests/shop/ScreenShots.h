@@ -69,7 +69,9 @@ inline Engine::Image Draw(Engine::Runtime& rt, Engine::Color backdrop) {
 
 inline void ExpectMatchesReference(const Engine::Image& image, const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path reference = fs::path(__FILE__).parent_path() / "reference" / (name + ".png");
+    // Beside this file in the source tree (the content folder's sibling), wherever the test runs from.
+    fs::path reference =
+        fs::path(TALL_TEST_CONTENT_DIR).parent_path() / "tests/shop/reference" / (name + ".png");
     const char* update = std::getenv("TALL_UPDATE_REFERENCES");
     if (update && std::string(update) == "1") {
         fs::create_directories(reference.parent_path());

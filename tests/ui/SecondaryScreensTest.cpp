@@ -35,30 +35,7 @@ protected:
         sound->SFXPlayerPreb = runtime->GetResources().LoadTemplate("Sounds/Players/SFXPlayer");
         sound->AmbPlayerPreb = runtime->GetResources().LoadTemplate("Sounds/Players/AmbiencePlayer");
         soundObject->SetActive(true);
-        // The view stack on the canvas, with its three layers.
-        for (const char* layer : {"Background", "Foreground", "Overlay"}) {
-            Engine::SceneObject* o = runtime->CreateObject(layer, &canvas->GetTransform());
-            o->AddComponent<Engine::RectTransform>()->Stretch();
-            layers.push_back(o);
-        }
-        canvas->GetSceneObject().SetActive(false);
-        ui = canvas->GetSceneObject().AddComponent<UIManager>();
-        for (Engine::SceneObject* o : layers)
-            ui->layerParents.emplace_back(o);
-        canvas->GetSceneObject().SetActive(true);
-        Step(2);
-    }
-    template <class T> T* Push(const std::string& path, UILayer layer) {
-        UIView* got = nullptr;
-        ui->PushView(path, layer, [&](UIView* v) { got = v; });
-        Settle();
-        EXPECT_TRUE(got) << path;
-        return dynamic_cast<T*>(got);
-    }
-    void Settle() {
-        for (int i = 0; i < 300 && !ui->IsReady(); ++i)
-            Step();
-        Step();
+        AddViewStack();
     }
     // Taps the named element of a view.
     void TapOn(UIView* view, const std::string& name) {
@@ -71,8 +48,6 @@ protected:
 
     Quenmar::GameApplication* app = nullptr;
     SoundSystem* sound = nullptr;
-    UIManager* ui = nullptr;
-    std::vector<Engine::SceneObject*> layers;
 };
 
 } // namespace

@@ -66,7 +66,7 @@ constexpr BoardLook BOARDS[] = {
 
 class IconMaker {
 public:
-    IconMaker(Runtime& rt, Renderer& renderer, RenderTarget& target)
+    IconMaker(Runtime& rt, Renderer& renderer, RenderTarget*& target)
         : rt(rt), renderer(renderer), target(target) {}
 
     // Draws what `build` puts in a fresh scene and writes it to `path`; false when nothing was drawn.
@@ -129,6 +129,31 @@ public:
     std::vector<MeshRenderer*> focusMeshes;
     // Share of the framed height kept from the top (a skin shows her head and body, not her feet).
     float keepTop = 1;
+    // Behind the subject: see-through for icons, a colour for banners.
+    Color backdrop{1, 1, 1, 0};
+
+    // Heel segments stacked under each of the model's heel mounts, the model raised by the stack.
+    void OnHeels(SceneObject& model, const std::string& heel, int count, float segment = 0.25f) {
+        for (const char* mountName : {"LeftHeelMount", "RightHeelMount"}) {
+            Transform* mount = FindDeep(model.GetTransform(), mountName);
+            if (!mount) continue;
+            Model("Heel/Models/Shoes/Shoe01", *mount);
+            for (int k = 0; k < count; ++k)
+                if (SceneObject* h = Model(heel, *mount))
+                    h->GetTransform().SetLocalPosition({0, -segment * float(k), 0});
+        }
+        Vector3 p = model.GetTransform().GetLocalPosition();
+        model.GetTransform().SetLocalPosition({p.x, p.y + segment * float(count), p.z});
+    }
+    // A rounded cube of a colour.
+    void Cube(SceneObject& root, Vector3 at, float size, Color c) {
+        SceneObject* o = rt.CreateObject("Cube", &root.GetTransform());
+        o->GetTransform().SetLocalPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->shape = MeshShape::ROUNDED_BOX, r->size = Vector3::One() * size, r->cornerRadius = size * 0.15f;
+        r->material = rt.GetResources().Load<MaterialAsset>("Materials/Heel/Paint/White");
+        r->hasColor = true, r->color = c;
+    }
 
 private:
     // A three-quarter view from the front, orthographic, framing the focus's meshes with a margin.
@@ -157,17 +182,18 @@ private:
         cam->GetTransform().LookAt(b.center);
         auto* camera = cam->AddComponent<SceneCamera>();
         camera->orthographic = true;
-        camera->clearColor = Color(1, 1, 1, 0);
+        camera->clearColor = backdrop;
         camera->nearClip = 0.01f;
         camera->farClip = reach * 10 + 10;
         // Half height that holds the box's projection.
         float half = 0;
+        float aspect = float(target->Width()) / float(target->Height());
         for (int i = 0; i < 8; ++i) {
             Vector3 corner =
                 b.center + Vector3(i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
                                    i & 4 ? b.extents.z : -b.extents.z);
             Vector3 local = cam->GetTransform().InverseTransformPoint(corner);
-            half = std::max({half, std::abs(local.x), std::abs(local.y)});
+            half = std::max({half, std::abs(local.x) / aspect, std::abs(local.y)});
         }
         camera->orthographicSize = half * 1.2f;
         SceneObject* sun = rt.CreateObject("Sun", &root.GetTransform());
@@ -178,7 +204,7 @@ private:
         light->ambientGround = Color(0.6f, 0.55f, 0.58f);
         rt.Frame(0);
         if (auto* rs = rt.GetSystem<RenderSystem>()) rs->Render();
-        Image image = renderer.ReadPixels(target.Frame());
+        Image image = renderer.ReadPixels(target->Frame());
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         if (!image.SavePng(path)) return false;
         std::printf("%s\n", path.c_str());
@@ -187,7 +213,7 @@ private:
 
     Runtime& rt;
     Renderer& renderer;
-    RenderTarget& target;
+    RenderTarget*& target; // the picture being drawn (icons and banners differ in size)
 };
 
 } // namespace
@@ -222,13 +248,13 @@ int main(int argc, char** argv) {
         rt.SetScreenSize({float(size), float(size)});
         RegisterGameTypes(rt.GetRegistry());
         auto* rs = rt.AddSystem(std::make_unique<RenderSystem>());
-        RenderTarget* t = target.get();
-        rs->AttachRenderer(std::move(renderer), [t] { return t->Frame(); });
+        RenderTarget* current = target.get();
+        rs->AttachRenderer(std::move(renderer), [&current] { return current->Frame(); });
         namespace fs = std::filesystem;
         GeneralGame::ShopCatalogue catalogue;
         catalogue.Build(ReadFile(fs::path(content) / "Data/shop_categories.txt"),
                         ReadFile(fs::path(content) / "Data/shop_items.txt"));
-        IconMaker maker(rt, *gfx, *target);
+        IconMaker maker(rt, *gfx, current);
         int failures = 0;
         auto iconFor = [&](const GeneralGame::ShopItemData& item, const std::string& path) {
             const std::string& category = item.category->name;
@@ -254,6 +280,41 @@ int main(int argc, char** argv) {
             const GeneralGame::ShopItemData* start = catalogue.FindStartShopItem(category->name);
             if (start && !category->iconPath.empty())
                 iconFor(*start, (fs::path(content) / (category->iconPath + ".png")).string());
+        }
+        // Mode banners: the runner on her heels, the surfer on her cubes.
+        auto bannerTarget = RenderTarget::Create(size * 2, size * 9 / 8);
+        if (bannerTarget) {
+            current = bannerTarget.get();
+            maker.backdrop = Color(1, 0.72f, 0.85f, 1);
+            bool heels =
+                maker.Make((fs::path(content) / "UI/Banners/heels.png").string(), [&](SceneObject& root) {
+                    SceneObject* her = maker.Model("Heel/Models/Skins/Skin02", root.GetTransform());
+                    if (her) maker.OnHeels(*her, "Heel/Models/Heels/Heel02", 4);
+                    for (float x : {-1.3f, 1.3f})
+                        for (float y : {0.6f, 1.6f})
+                            if (SceneObject* g = maker.Model("Heel/Models/Props/Gem", root.GetTransform()))
+                                g->GetTransform().SetLocalPosition({x, y, 0});
+                    return nullptr;
+                });
+            maker.backdrop = Color(0.55f, 0.84f, 1, 1);
+            bool surf =
+                maker.Make((fs::path(content) / "UI/Banners/surf.png").string(), [&](SceneObject& root) {
+                    const Color colours[] = {{1, 0.35f, 0.45f},
+                                             {1, 0.6f, 0.2f},
+                                             {1, 0.85f, 0.25f},
+                                             {0.3f, 0.85f, 0.45f},
+                                             {0.35f, 0.6f, 1}};
+                    for (int i = 0; i < 5; ++i)
+                        maker.Cube(root, {0, 0.25f + 0.5f * float(i), 0}, 0.5f, colours[i]);
+                    for (int i = 0; i < 4; ++i)
+                        maker.Cube(root, {-1.6f + (i % 2) * 3.2f, 0.2f + 0.9f * float(i / 2), 0.3f}, 0.4f,
+                                   colours[4 - i]);
+                    if (SceneObject* her = maker.Model("Heel/Models/Skins/Skin04", root.GetTransform()))
+                        her->GetTransform().SetLocalPosition({0, 2.5f, 0});
+                    return nullptr;
+                });
+            if (!heels || !surf) ++failures;
+            current = target.get();
         }
         rs->ReleaseGpu();
         return failures == 0 ? 0 : 1;

@@ -15,6 +15,7 @@
 #include "game/GameTypes.h"
 #include "game/ShopSaveFile.h"
 #include "localization/Localization.h"
+#include "ui/UIManager.h"
 
 #include <cstdlib>
 #include <map>
@@ -67,6 +68,36 @@ protected:
         Engine::SceneObject* o = runtime->Instantiate(*tmpl, &canvas->GetTransform());
         Step(2);
         return o;
+    }
+    // The view stack on the canvas, its three layers below it, as the gameplay scene has it.
+    UIManager* AddViewStack() {
+        std::vector<Engine::SceneObject*> layers;
+        for (const char* layer : {"Background", "Foreground", "Overlay"}) {
+            Engine::SceneObject* o = runtime->CreateObject(layer, &canvas->GetTransform());
+            o->AddComponent<Engine::RectTransform>()->Stretch();
+            layers.push_back(o);
+        }
+        canvas->GetSceneObject().SetActive(false);
+        ui = canvas->GetSceneObject().AddComponent<UIManager>();
+        for (Engine::SceneObject* o : layers)
+            ui->layerParents.emplace_back(o);
+        canvas->GetSceneObject().SetActive(true);
+        Step(2);
+        return ui;
+    }
+    // Runs frames until the view stack has done everything asked of it.
+    void Settle() {
+        for (int i = 0; i < 300 && ui && !ui->IsReady(); ++i)
+            Step();
+        Step();
+    }
+    // Pushes a view and waits until it is shown; null when it is not a T.
+    template <class T> T* Push(const std::string& path, UILayer layer) {
+        UIView* got = nullptr;
+        ui->PushView(path, layer, [&](UIView* v) { got = v; });
+        Settle();
+        EXPECT_TRUE(got) << path;
+        return dynamic_cast<T*>(got);
     }
     void SwitchLanguage(const std::string& code) {
         localization->LoadLanguage(code, false, [] { EventListener::RaiseLanguageChanged(); });
@@ -128,6 +159,7 @@ protected:
     Localization* localization = nullptr;
     GeneralGame::GameSystem* game = nullptr;
     Engine::Canvas* canvas = nullptr;
+    UIManager* ui = nullptr;
     static inline int counter = 0;
 };
 
