@@ -12,7 +12,9 @@ void SplashView::OnLoaded() {
 }
 
 void SplashView::PlayShowAnimation() {
-    isInMenuTransision = true;
+    // The backdrop covers the screen from the first frame, so the push completes at once and the start-up's
+    // three seconds count from there; the logo and the jingle run on.
+    isInMenuTransision = false;
     StartRoutine(FadingIn());
 }
 
@@ -38,8 +40,6 @@ Engine::Routine SplashView::FadingIn() {
     StartRoutine(Fade(logos, 0, 1));
     co_await Engine::WaitForSecondsRealtime{std::min(0.1f, fadingTime)};
     sonicBrand = SoundSystem::PlaySFX(SoundIDs::SFX_SONIC_BRAND);
-    co_await Engine::WaitForSecondsRealtime{std::max(fadingTime - 0.1f, 0.0f)};
-    isInMenuTransision = false;
 }
 
 Engine::Routine SplashView::FadingOut() {

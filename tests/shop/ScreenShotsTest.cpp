@@ -98,6 +98,7 @@ TEST_P(ScreenShots, Age) {
 
 TEST_P(ScreenShots, Splash) {
     UIView* splash = Push<UIView>("UI/Views/Splash", UILayer::OVERLAY);
+    Step(40); // the logo's fade
     Expect("splash", &splash->GetSceneObject());
 }
 

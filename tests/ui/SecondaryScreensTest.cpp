@@ -303,6 +303,10 @@ TEST_F(SecondaryScreens, TheSplashNeverFadesOutWhileItsJinglePlays) {
     auto* splash = Push<SplashView>("UI/Views/Splash", UILayer::OVERLAY);
     ASSERT_TRUE(splash);
     EXPECT_EQ(TextOf(Find(&splash->GetSceneObject(), "Subtitle")), "Stack high. Walk tall.");
+    // Shown at once over the whole screen; the logo fades in.
+    EXPECT_EQ(splash->background.Get()->color.a, 1.0f);
+    EXPECT_LT(splash->logo.Get()->color.a, 0.5f);
+    Wait(splash->fadingTime);
     EXPECT_EQ(splash->logo.Get()->color.a, 1.0f);
     SoundSystem::Player* jingle = splash->sonicBrand.Get();
     ASSERT_TRUE(jingle);
