@@ -176,6 +176,10 @@ def main():
         return (1.0, cover(d))
     render("IconStar", (128, 128), star)
 
+    def cross(x, y):
+        return (1.0, cover(min(segment(x, y, 36, 36, 92, 92, 12), segment(x, y, 92, 36, 36, 92, 12))))
+    render("IconCross", (128, 128), cross)
+
     def hand(x, y):
         # The touch hint's finger: a round tip on a stem, with a palm.
         finger = segment(x, y, 56, 22, 56, 78, 13)
