@@ -12,6 +12,7 @@
 #include "shop/ShopCategoryButton.h"
 #include "shop/ShopHost.h"
 #include "shop/ShopItemButton.h"
+#include "ui/HomeView.h"
 
 #include <algorithm>
 
@@ -21,12 +22,48 @@ using GeneralGame::GameSystem;
 using GeneralGame::ShopCategoryData;
 using GeneralGame::ShopItemData;
 
+namespace {
+
+// The home screen as the shop's host: its notifications, and the panel's own buy button.
+class HomeViewHost : public ShopHost {
+public:
+    HomeViewHost(HomeView& home, ShopCategoryPanel& panel) : home(&home), panel(&panel) {}
+    void NotifyBuyItem(const ShopItemData* item) override {
+        if (HomeView* h = home.Get()) h->NotifyBuyItem(item);
+    }
+    void NotifySwitchItem(const ShopItemData* item) override {
+        if (HomeView* h = home.Get()) h->NotifySwitchItem(item);
+    }
+    void NotifySelectItem(const ShopItemData* item) override {
+        if (HomeView* h = home.Get()) h->NotifySelectItem(item);
+    }
+    void NotifyNotEnoughCash() override {
+        if (HomeView* h = home.Get()) h->NotifyNotEnoughCash();
+    }
+    ShopBuyButton* GetShopBuyButton() override {
+        return panel.Get() ? panel.Get()->buyButton.Get() : nullptr;
+    }
+    bool Serves(const HomeView* h) const { return home.Get() == h; }
+
+private:
+    Engine::Handle<HomeView> home;
+    Engine::Handle<ShopCategoryPanel> panel;
+};
+
+} // namespace
+
 ShopHost* ShopCategoryPanel::Host() const {
     if (auto* host = dynamic_cast<ShopHost*>(homeView.Get())) return host;
     for (Engine::SceneObject* o = &GetSceneObject(); o; o = o->GetParent())
         for (const auto& c : o->GetComponents())
             if (auto* host = dynamic_cast<ShopHost*>(c.get())) return host;
-    return nullptr;
+    HomeView* home = dynamic_cast<HomeView*>(homeView.Get());
+    if (!home) home = GetComponentInParent<HomeView>();
+    if (!home) return nullptr;
+    auto* adapter = static_cast<HomeViewHost*>(homeAdapter.get());
+    if (!adapter || !adapter->Serves(home))
+        homeAdapter = std::make_unique<HomeViewHost>(*home, const_cast<ShopCategoryPanel&>(*this));
+    return homeAdapter.get();
 }
 
 const std::vector<ShopItemData*>* ShopCategoryPanel::Items() const {
@@ -217,7 +254,8 @@ void ShopCategoryPanel::Bind(Engine::ClassBuilder<ShopCategoryPanel>& b) {
     b.Field("pageButtonRoot", &ShopCategoryPanel::pageButtonRoot);
     b.Field("pageButtonActive", &ShopCategoryPanel::pageButtonActive);
     b.Field("pageButtonInactive", &ShopCategoryPanel::pageButtonInactive);
-    b.Field("categoryNameText", &ShopCategoryPanel::categoryNameText);
+    b.Field("categoryNameText", &ShopCategoryPanel::categoryNameText)
+        .Field("buyButton", &ShopCategoryPanel::buyButton);
     b.Method("NextPage", &ShopCategoryPanel::NextPage).Method("PrevPage", &ShopCategoryPanel::PrevPage);
 }
 

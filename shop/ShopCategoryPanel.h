@@ -10,7 +10,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shop/ShopBuyButton.h"
+#include "shop/ShopHost.h"
 #include "shop/ShopItemButton.h"
+#include "ui/ShopPanelSeam.h"
 
 #include <map>
 #include <memory>
@@ -26,11 +29,13 @@ namespace Shop {
 
 class ShopHost;
 
-class ShopCategoryPanel : public Engine::Component {
+class ShopCategoryPanel : public Engine::Component, public IShopPanel {
 public:
     // View content
-    // The owning screen; the nearest ShopHost above the panel when not set.
+    // The owning screen; the nearest ShopHost above the panel (or the home screen) when not set.
     Engine::Handle<Engine::Component> homeView;
+    // The buy button the tiles point at when the screen has none of its own.
+    Engine::Handle<ShopBuyButton> buyButton;
     std::shared_ptr<const Engine::TemplateResource> itemTemplate;
     Engine::Handle<Engine::RectTransform> itemRoot; // holds a grid layout; resized to fit the tiles
     Engine::Handle<Engine::SceneObject> scrollViewShop;
@@ -64,7 +69,9 @@ public:
     void SetActive(bool active);
     bool IsActive() const;
     void ShowScrollViewShop(bool isShowShop);
-    void Cleanup();
+    void Cleanup() override;
+    // What the home screen's tabs ask for: the category's items.
+    void ShowCategory(const GeneralGame::ShopCategoryData& category) override { Init(&category); }
     void ClearItems();
     void ClearPageButtonImages();
     const GeneralGame::ShopCategoryData* GetData() const { return data; }
@@ -89,6 +96,7 @@ private:
     template <class F> void ForEachTile(F&& f) const;
 
     const GeneralGame::ShopCategoryData* data = nullptr;
+    mutable std::unique_ptr<ShopHost> homeAdapter; // the home screen as a ShopHost, made on first need
     static inline std::map<std::string, int> pageCache;
 };
 

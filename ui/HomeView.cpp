@@ -564,9 +564,10 @@ void HomeView::SelectTab(int id) {
     if (id == activeTab && id != -1) return;
     Engine::SceneObject* panelObject = itemPanel.Get();
     IShopPanel* panel = nullptr;
+    // On the slot itself or inside it (the shop's own template placed in the slot).
     if (panelObject)
-        for (auto& c : panelObject->GetComponents())
-            if ((panel = dynamic_cast<IShopPanel*>(c.get()))) break;
+        for (Engine::Component* c : panelObject->GetComponentsInChildren<Engine::Component>(true))
+            if ((panel = dynamic_cast<IShopPanel*>(c))) break;
     if (id == -1) {
         if (panel) panel->Cleanup();
         SetActiveOf(panelObject, false);
