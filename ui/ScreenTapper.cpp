@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Game.h"
+#include "quenmar/ads/MopubMediation.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
 #include "ui/UIManager.h"
@@ -35,6 +36,9 @@ Engine::Button* ScreenTapper::FindNamedButton(Engine::SceneObject& root, const c
 Engine::Button* ScreenTapper::FindButton() const {
     UIManager* ui = UIManager::Instance();
     if (!ui || !ui->IsReady() || !ui->IsLayerEmpty(UILayer::OVERLAY)) return nullptr;
+    // A full-screen ad covers the screens until it closes.
+    if (Quenmar::MopubMediation* ads = Quenmar::MopubMediation::Instance(); ads && ads->IsShowingAd())
+        return nullptr;
     UIView* top = ui->GetTopView(UILayer::FOREGROUND);
     if (auto* home = dynamic_cast<HomeView*>(top)) {
         switch (home->GetState()) {
