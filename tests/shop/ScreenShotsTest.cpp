@@ -3,6 +3,7 @@
 #include "ScreenShots.h"
 #include "support/game/ScreenFixture.h"
 
+#include "engine/ui/RectTransform.h"
 #include "quenmar/GameApplication.h"
 #include "shop/LevelView.h"
 #include "shop/ShopTabs.h"
@@ -71,7 +72,12 @@ TEST_P(ScreenShots, LevelList) {
     app->SaveLevel(names[0]);
     app->SaveLevel(names[1]);
     game->GenerateLevelList(app->GetLevelList());
-    Engine::SceneObject* o = Show("UI/Shop/LevelView");
+    // In a card of the home screen's size, as its level panel hosts it.
+    Engine::SceneObject* card = Show("UI/Kit/Panel");
+    card->GetComponent<Engine::RectTransform>()->sizeDelta = {940, 1100};
+    auto tmpl = runtime->GetResources().LoadTemplate("UI/Shop/LevelView");
+    Engine::SceneObject* o = runtime->Instantiate(*tmpl, &card->GetTransform());
+    Step();
     o->GetComponent<Shop::LevelView>()->SetupView(0);
     Expect("levels", o);
 }
