@@ -13,6 +13,8 @@
 #include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
+#include "shop/ShopTypes.h"
+#include "ui/SecondaryScreenTypes.h"
 #include "ui/UITypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
@@ -30,4 +32,6 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
+    Shop::RegisterTypes(registry);
+    RegisterSecondaryScreenTypes(registry);
 }

@@ -20,6 +20,7 @@
 #include "localization/Localization.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/utilities/Logger.h"
+#include "shop/ModeItem.h"
 #include "ui/ShopPanelSeam.h"
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
@@ -282,8 +283,24 @@ void HomeView::SetState(State next) {
 }
 
 void HomeView::InitModes() {
-    // The mode entries themselves come with the selection screens; the play button plays the mode that
-    // still has a level, so the last level of a mode is never replayed without end.
+    // One entry per mode, made once per screen and refilled each time: its play button plays the mode's
+    // next level, its banner opens the mode's level list.
+    if (Engine::SceneObject* parent = modesParent.Get(); parent && modeItemTemplate) {
+        GameSystem* gs = GameSystem::Instance();
+        if (parent->GetChildren().empty() && gs)
+            for (int id = 0; id < gs->ModesCount(); ++id)
+                if (gs->GetMode(id))
+                    if (Engine::SceneObject* o = Engine::Runtime::Current()->Instantiate(
+                            *modeItemTemplate, &parent->GetTransform()))
+                        if (auto* item = o->GetComponent<Shop::ModeItem>()) item->SetID(id);
+        for (Shop::ModeItem* item : parent->GetComponentsInChildren<Shop::ModeItem>(true)) {
+            item->SetupContent(gs ? gs->GetMode(item->ID()) : nullptr);
+            item->forcePlayNextLevel = [this](Shop::ModeItem& m) { ForceNextLevel(m.ID()); };
+            item->bannerButtonPressed = [this](Shop::ModeItem& m) { ModeBannerPressed(m.ID()); };
+        }
+    }
+    // The main play button plays the mode that still has a level, so the last level of a mode is never
+    // replayed without end.
     int mode = ModeToPlay();
     GameSystem* gs = GameSystem::Instance();
     const GeneralGame::ModeData* data = gs && mode >= 0 ? gs->GetMode(mode) : nullptr;
@@ -320,8 +337,13 @@ void HomeView::ForceNextLevel(int modeId) {
     ModeBannerPressed(modeId);
 }
 
-void HomeView::ModeBannerPressed(int /*modeId*/) {
+void HomeView::ModeBannerPressed(int modeId) {
     if (state == State::MODE_LEVELS) return;
+    if (!levelView.Get()) levelView = GetComponentInChildren<Shop::LevelView>(true);
+    if (Shop::LevelView* list = levelView.Get()) {
+        list->SetupView(modeId);
+        list->LevelSelectedEvent = [this] { OnLevelSelected(); };
+    }
     SetState(State::MODE_LEVELS);
 }
 
@@ -564,9 +586,10 @@ void HomeView::SelectTab(int id) {
     if (id == activeTab && id != -1) return;
     Engine::SceneObject* panelObject = itemPanel.Get();
     IShopPanel* panel = nullptr;
+    // On the slot itself or inside it (the shop's own template placed in the slot).
     if (panelObject)
-        for (auto& c : panelObject->GetComponents())
-            if ((panel = dynamic_cast<IShopPanel*>(c.get()))) break;
+        for (Engine::Component* c : panelObject->GetComponentsInChildren<Engine::Component>(true))
+            if ((panel = dynamic_cast<IShopPanel*>(c))) break;
     if (id == -1) {
         if (panel) panel->Cleanup();
         SetActiveOf(panelObject, false);
@@ -638,6 +661,7 @@ void HomeView::Bind(Engine::ClassBuilder<HomeView>& b) {
         .Field("maxFloatingPackCount", &HomeView::maxFloatingPackCount);
     b.Field("floatingDefaultBaseValue", &HomeView::floatingDefaultBaseValue);
     b.Field("playModeText", &HomeView::playModeText).Field("modesParent", &HomeView::modesParent);
+    b.Field("modeItemTemplate", &HomeView::modeItemTemplate).Field("levelView", &HomeView::levelView);
     b.Field("rewardContent", &HomeView::rewardContent).Field("rewardGet", &HomeView::rewardGet);
     b.Field("rewardMultiplier", &HomeView::rewardMultiplier)
         .Field("rewardNoThanks", &HomeView::rewardNoThanks);

@@ -5,8 +5,10 @@
 // interstitial). Closing it unloads the home scene and loads the level the game data has selected.
 #pragma once
 
+#include "engine/core/Resources.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "shop/LevelView.h"
 #include "ui/UIView.h"
 
 #include <memory>
@@ -76,6 +78,10 @@ public:
     // Mode list: the play button and its label, and the slot the mode entries go to.
     Engine::Handle<Engine::Text> playModeText;
     Engine::Handle<Engine::SceneObject> modesParent;
+    // One entry per mode under modesParent, and the level list of a mode (the one inside the view when not
+    // set).
+    std::shared_ptr<const Engine::TemplateResource> modeItemTemplate;
+    Engine::Handle<Shop::LevelView> levelView;
     // Result panel
     Engine::Handle<Engine::Text> rewardContent, rewardGet, rewardMultiplier, rewardNoThanks, MultiplierText;
     Engine::Handle<Engine::Button> GetButton, RewardButton, SkipButton;

@@ -8,8 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Game.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "ui/ATTView.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
+#include "ui/RateView.h"
 #include "ui/UIManager.h"
 
 Engine::Vector2 ScreenTapper::ScreenPointOf(const Engine::Button& button) {
@@ -35,7 +37,16 @@ Engine::Button* ScreenTapper::FindNamedButton(Engine::SceneObject& root, const c
 
 Engine::Button* ScreenTapper::FindButton() const {
     UIManager* ui = UIManager::Instance();
-    if (!ui || !ui->IsReady() || !ui->IsLayerEmpty(UILayer::OVERLAY)) return nullptr;
+    if (!ui || !ui->IsReady()) return nullptr;
+    // The prompts on the overlay: the rating prompt is answered "later", the consent prompt goes on.
+    if (!ui->IsLayerEmpty(UILayer::OVERLAY)) {
+        UIView* prompt = ui->GetTopView(UILayer::OVERLAY);
+        const char* answer = dynamic_cast<RateView*>(prompt)  ? "Later"
+                             : dynamic_cast<ATTView*>(prompt) ? "Next"
+                                                              : nullptr;
+        Engine::Button* b = answer ? FindNamedButton(prompt->GetSceneObject(), answer) : nullptr;
+        return IsPressable(b) ? b : nullptr;
+    }
     // A full-screen ad covers the screens until it closes.
     if (Quenmar::MopubMediation* ads = Quenmar::MopubMediation::Instance(); ads && ads->IsShowingAd())
         return nullptr;
