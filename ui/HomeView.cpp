@@ -17,6 +17,7 @@
 #include "heel/HeelGameData.h"
 #include "heel/HomeScene.h"
 #include "heel/ShopCharacter.h"
+#include "localization/AutoLoadText.h"
 #include "localization/Localization.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/utilities/Logger.h"
@@ -305,7 +306,8 @@ void HomeView::InitModes() {
     GameSystem* gs = GameSystem::Instance();
     const GeneralGame::ModeData* data = gs && mode >= 0 ? gs->GetMode(mode) : nullptr;
     if (Engine::Text* t = playModeText.Get()) {
-        t->SetText(Localization::GetTextWithID(data ? data->Name : ALL_LEVELS_DONE));
+        // Modes are named by their text id in lower case ("heels"); the tables hold it in upper case.
+        t->SetText(Localization::GetTextWithID(data ? ToUpperText(data->Name) : ALL_LEVELS_DONE));
         t->direction = Localization::GetTextDirection();
     }
 }
