@@ -24,6 +24,7 @@
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
+#include "ui/Warning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,10 +56,6 @@ void HUDView::OnLoaded() {
     ShowTryAgainPanel(false);
     SetActiveOf(boostDisplay.Get(), false);
     SetActiveOf(touchHint.Get(), false);
-    if (UIPanel* w = warning.Get()) {
-        w->SetShow(false);
-        w->Finish();
-    }
     UpdateCrossPromoBtn();
     // The counter follows every change of cash, gems included, wherever it comes from.
     if (GameSystem* gs = GameSystem::Instance(); gs && gs->playerData) {
@@ -257,18 +254,8 @@ void HUDView::UpdateCrossPromoBtn() {
 }
 
 void HUDView::ShowWarning(const std::string& textId) {
-    if (Engine::Text* t = warningText.Get()) {
-        t->SetText(Localization::GetTextWithID(textId));
-        t->direction = Localization::GetTextDirection();
-    }
-    if (UIPanel* w = warning.Get()) w->SetShow(true);
-    StopRoutine(warningRoutine);
-    warningRoutine = StartRoutine(HideWarningLater());
-}
-
-Engine::Routine HUDView::HideWarningLater() {
-    co_await Engine::WaitForSecondsRealtime{WARNING_SECONDS};
-    if (UIPanel* w = warning.Get()) w->SetShow(false);
+    // The one floating notice of the gameplay scene.
+    if (Warning* w = Warning::Instance()) w->TriggerTextWithID(textId);
 }
 
 // ---- Buttons ----
@@ -338,7 +325,6 @@ void HUDView::Bind(Engine::ClassBuilder<HUDView>& b) {
     b.Field("tryAgainPanel", &HUDView::tryAgainPanel).Field("crossPromoButton", &HUDView::crossPromoButton);
     b.Field("crossPromoTemplate", &HUDView::crossPromoTemplate);
     b.Field("touchHint", &HUDView::touchHint).Field("touchHintHand", &HUDView::touchHintHand);
-    b.Field("warning", &HUDView::warning).Field("warningText", &HUDView::warningText);
     b.Method("RefreshButtonPressed", &HUDView::RefreshButtonPressed)
         .Method("OnSkipButtonPressed", &HUDView::OnSkipButtonPressed)
         .Method("OnHintButtonPressed", &HUDView::OnHintButtonPressed)

@@ -27,6 +27,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPalette.h"
 #include "ui/UIPanel.h"
+#include "ui/Warning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +96,6 @@ void HomeView::OnLoaded() {
     UpdateCashAmountDisplay();
     SetActiveOf(floatingCashIcon.Get(), false);
     SetActiveOf(backButton.Get(), false);
-    if (UIPanel* w = warning.Get()) {
-        w->SetShow(false);
-        w->Finish();
-    }
 }
 
 void HomeView::OnUnloaded() {
@@ -547,18 +544,8 @@ void HomeView::OnSettingButtonPressed() {
 }
 
 void HomeView::ShowWarning(const std::string& textId) {
-    if (Engine::Text* t = warningText.Get()) {
-        t->SetText(Localization::GetTextWithID(textId));
-        t->direction = Localization::GetTextDirection();
-    }
-    if (UIPanel* w = warning.Get()) w->SetShow(true);
-    StopRoutine(warningRoutine);
-    warningRoutine = StartRoutine(HideWarningLater());
-}
-
-Engine::Routine HomeView::HideWarningLater() {
-    co_await Engine::WaitForSecondsRealtime{WARNING_SECONDS};
-    if (UIPanel* w = warning.Get()) w->SetShow(false);
+    // The one floating notice of the gameplay scene.
+    if (Warning* w = Warning::Instance()) w->TriggerTextWithID(textId);
 }
 
 // ---- Shop ----
@@ -674,7 +661,6 @@ void HomeView::Bind(Engine::ClassBuilder<HomeView>& b) {
     b.Field("cashAmountText", &HomeView::cashAmountText);
     b.Field("tabs", &HomeView::tabs).Field("itemPanel", &HomeView::itemPanel);
     b.Field("backgroundObject", &HomeView::backgroundObject);
-    b.Field("warning", &HomeView::warning).Field("warningText", &HomeView::warningText);
     b.Method("OnBackButtonPressed", &HomeView::OnBackButtonPressed)
         .Method("OnSettingButtonPressed", &HomeView::OnSettingButtonPressed)
         .Method("OnNextButtonPressed", &HomeView::OnNextButtonPressed)

@@ -38,6 +38,7 @@
 #include "ui/SettingView.h"
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
+#include "ui/Warning.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -270,6 +271,8 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
     EXPECT_NE(LevelName(), last);
     EXPECT_EQ(LevelName(), "Heel01");
+    EXPECT_EQ(Warning::Instance()->warning->GetText(),
+              Localization::GetTextWithID(HomeView::MORE_LEVELS_SOON));
     EXPECT_TRUE(logs.Contains("=====Start level number : 1"));
     ExpectCashShownIsSaved();
 
