@@ -50,3 +50,23 @@ INSTANTIATE_TEST_SUITE_P(LevelList, RunnerLevel, ::testing::ValuesIn(Heel::ReadL
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// The window draws what the player sees; a run without one must be the very same run, or the bot's wins
+// above vouch for nothing. Heel02 is short and its arcs' gems are caught by posed heels.
+TEST(RunnerWindow, TheSameSeedPlaysTheSameRunHeadlessAndInAWindow) {
+    const char* level = "Heel02";
+    Heel::AutoplayView window;
+    window.window = true;
+    Heel::AutoplayResult shown = Heel::PlayLevel(CONTENT, level, level, SEED, true, 60 * 120, window);
+    if (shown.frames == 0) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    Heel::AutoplayResult headless = Heel::PlayLevel(CONTENT, level, level, SEED, true);
+    EXPECT_TRUE(headless.won);
+    EXPECT_EQ(shown.won, headless.won);
+    EXPECT_EQ(shown.frames, headless.frames);
+    EXPECT_EQ(shown.gems, headless.gems);
+    EXPECT_EQ(shown.multiplier, headless.multiplier);
+}
+
+} // namespace
