@@ -2,6 +2,13 @@
 // drags towards the level's authored line. The steering bot wins with the authored multiplier and gems;
 // one that never steers loses; the same seed gives the same run.
 #include "heel/BotPlayer.h"
+#include "heel/HandTutorialPath.h"
+#include "heel/HeelLevel.h"
+#include "heel/props/Bridge.h"
+#include "heel/props/BridgeTrigger.h"
+#include "heel/props/FlyTrigger.h"
+#include "heel/props/KneelZone.h"
+#include "heel/props/SwingTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,27 @@ TEST_P(RunnerLevel, TheSameSeedPlaysTheSameRun) {
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.gems, b.gems);
     EXPECT_EQ(a.multiplier, b.multiplier);
+}
+
+// A move that needs the player's finger is shown by a hand: steering at the start, swiping down in a crawl
+// zone, steering on a bridge, a pole or in flight (the props raise the hand by its index).
+TEST_P(RunnerLevel, EveryMoveThatNeedsTheFingerHasItsHand) {
+    const Heel::LevelEntry& e = GetParam();
+    Heel::RunnerRuntime session(CONTENT, SEED);
+    Heel::Level* level = Heel::StartRunnerLevel(*session.runtime, *session.game, e.scene);
+    ASSERT_TRUE(level) << e.name;
+    const Engine::Runtime& rt = *session.runtime;
+    auto hand = [&](int index) {
+        return index < int(level->tutorialPath.size()) && level->tutorialPath[size_t(index)].Get();
+    };
+    EXPECT_TRUE(hand(Heel::Level::TUTORIAL_START)) << e.name << ": the start hand";
+    if (rt.FindObjectOfType<Heel::KneelZone>(true)) {
+        EXPECT_TRUE(hand(Heel::Level::TUTORIAL_KNEEL)) << e.name << ": the crawl hand";
+    }
+    if (rt.FindObjectOfType<Heel::FlyTrigger>(true) || rt.FindObjectOfType<Heel::SwingTrigger>(true) ||
+        rt.FindObjectOfType<Heel::BridgeTrigger>(true)) {
+        EXPECT_TRUE(hand(Heel::Level::TUTORIAL_MOVES)) << e.name << ": the hand of bridges, poles and flights";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelList, RunnerLevel, ::testing::ValuesIn(Heel::ReadLevelList(CONTENT)),

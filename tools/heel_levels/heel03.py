@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Level 3: splits over wall gaps, beams to balance on, bounce pads over water, plus jumps and the stomp tower."""
 from course import *
-from set_pieces import split_walls, beam, bounces
+from set_pieces import split_walls, beam, bounces, tutorial_hand, DRAG
 
 L = 1.5
 P = 1.2  # sideways offset of the bounce pads
@@ -34,4 +34,5 @@ track3 = [(0, 0), (5, L), (20, L), (25, 0), (46, 0), (49, -L), (58, -L), (62, -L
           (184, 0), (187, -L), (195, -L), (197, L), (218, L), (230, L), (236, -P), (247, -P), (250, P), (257, P),
           (260, 0), (279, 0), (283, L), (298, L)]
 
-level('Heel03', course3, track3, colors=('Heel/Colors/Canyon',), order=(0, 1, 2), rings='Hoop02', music='Sounds/BGM_SPARKLE.wav')
+level('Heel03', course3, track3, colors=('Heel/Colors/Canyon',), order=(0, 1, 2), rings='Hoop02', music='Sounds/BGM_SPARKLE.wav',
+      extra_level={'tutorialPath': ['#hand0']}, character_children=[tutorial_hand('hand0', DRAG)])

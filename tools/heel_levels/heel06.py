@@ -2,7 +2,7 @@
 """Level 6, the hardest: power-up pads that blast breakable walls, flights over the lagoon and walks along
 the wall while the scenery rolls, between pickups, obstacles and gems, to the win arch."""
 from course import *
-from set_pieces import flight, lagoon, wall_walk
+from set_pieces import flight, lagoon, wall_walk, tutorial_hand, DRAG
 
 L = 1.5
 TH = 'Theme06'
@@ -79,6 +79,7 @@ track = [(0, 0), (6, -L), (28, -L), (31, L), (46, L), (50, 0), (71, 0), (73, -L)
 
 level('Heel06', course, track, colors=('Heel/Colors/Tropic',), order=(0, 1, 2), rings='Ring06',
       ring_colors='Heel/Colors/LagoonRings', music='Sounds/BGM_GROOVE.wav',
-      extra_level={'rotateEnvironment': '#wallwalk'},
+      extra_level={'rotateEnvironment': '#wallwalk', 'tutorialPath': ['#hand0', None, '#hand2']},
+      character_children=[tutorial_hand('hand0', DRAG), tutorial_hand('hand2', DRAG)],
       extra_objects=[{'name': 'WallWalkScenery', 'id': 'wallwalk', 'position': [roll.px, roll.py, 0],
                       'children': wall_scenery}])
