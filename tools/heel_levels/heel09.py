@@ -5,7 +5,7 @@ from course import *
 from set_pieces import flight, lagoon, wall_walk, tutorial_hand, DRAG
 
 L = 1.5
-TH = 'Theme06'
+TH = None  # the course art, in the level's own colours
 # Wall-walk scenery rolls about this axis: the wall's face and the floor are both 2.625 from it.
 roll = Roll(-0.125, 2.625)
 FLY_REACH = 42  # from a fly trigger to where she comes down
@@ -15,10 +15,10 @@ def fly(z0, first_x, obstacle_x, land_z1):
     """A flight from z0 over water to ground that starts before her landing and runs to land_z1."""
     land = z0 + FLY_REACH
     return ([place('FlyTrigger', 0, 0, z0)] + flight(z0, first_x, obstacle_x) + [lagoon(z0 + 3, land - 6, TH)] +
-            [ground_themed(land - 6, land_z1, TH), place('FlyLanding', 0, 0, land)])
+            [ground(land - 6, land_z1), place('FlyLanding', 0, 0, land)])
 
 
-course = [ground_themed(-10, 59, TH)]
+course = [ground(-10, 59)]
 wall_scenery = []
 # Warm-up: heels, blocks, gems.
 course += [place('HeelPickup', L, 0, z) for z in (8, 14)] + [place('Obstacle', 0, 0, 20), place('Obstacle', -L, 0, 20)]
@@ -30,7 +30,7 @@ course += [place('WallWalkTrigger', 0, 0, 110)]
 wall_scenery += wall_walk(114, 154, TH, roll)
 wall_scenery += [roll.at('Obstacle', x, 0, 126) for x in (0, L)] + [roll.at('Gem', -L, 0, z) for z in (122, 125, 128)]
 wall_scenery += [roll.at('Obstacle', x, 0, 137) for x in (0, -L)] + [roll.at('Gem', L, 0, z) for z in (133, 136, 139)]
-course += [place('WallWalkExit', 0, 0, 148), ground_themed(154, 172, TH)]
+course += [place('WallWalkExit', 0, 0, 148), ground(154, 172)]
 course += [place('HeelPickup', L, 0, 160), place('Obstacle', -L, 0, 164)] + gems(162, 168, L, step=3)
 # The island hop: down on a small island, and off again at once.
 course += fly(172, -L, (0, -L), 220)
@@ -42,7 +42,7 @@ wall_scenery += wall_walk(276, 316, TH, roll)
 wall_scenery += [roll.at('Obstacle', x, 0, 286) for x in (-L, 0)] + [roll.at('Gem', L, 0, z) for z in (283, 286)]
 wall_scenery += [roll.at('Obstacle', x, 0, 295) for x in (0, L)] + [roll.at('Gem', -L, 0, z) for z in (293, 296)]
 wall_scenery += [roll.at('Obstacle', x, 0, 304) for x in (-L, 0)] + [roll.at('Gem', L, 0, z) for z in (302, 305)]
-course += [place('WallWalkExit', 0, 0, 310), ground_themed(316, 345, TH)]
+course += [place('WallWalkExit', 0, 0, 310), ground(316, 345)]
 course += gems(320, 332, 0, step=3) + [place('Obstacle', L, 0, 326), place('Obstacle', -L, 0, 330)]
 course += [place('WinZone', 0, 0, 338)]
 

@@ -58,5 +58,5 @@ if __name__ == '__main__':
     palette('Berry', ('#A3265A', '#CC3F78'), ('#FFC7DC', '#FFA8C8'), '#FFE9C2', '#5B2A86', '#C04F9ED0',
             ('#FBE6EE', '#F8E3F0', '#FDEBEF'), '#E0528F', '#FFE9C2')
     # 12: midnight and neon, the finale.
-    palette('Neon', ('#1E2A78', '#2F3FB0'), ('#6EE7FF', '#47C9F0'), '#FF3DB8', '#FF3D6E', '#39F0D2C8',
+    palette('Neon', ('#1E2A78', '#2F3FB0'), ('#6EE7FF', '#47C9F0'), '#FF3DB8', '#FF3D6E', '#7B2CFFC8',
             ('#E3E6FF', '#E6E1FA', '#DFF3FF'), '#FF3DB8', '#39F0D2')

@@ -1,6 +1,6 @@
 """Course pieces shared by the runner levels (splits, beams, bounce pads, drawbridges, crawls, pole vaults,
 bars, the skate rail, flights and wall walks), built on course.py: each returns a list of placed objects."""
-from course import place, themed, ground_themed
+from course import place, themed, ground, ground_themed
 
 
 def water(z0, z1, y=0.0):
@@ -131,23 +131,24 @@ def flight(z0, first_x, obstacle_x):
     return out
 
 
-def lagoon(z0, z1, theme):
-    """Water between two stretches of ground: a fall is fatal."""
+def lagoon(z0, z1, theme=None):
+    """Water between two stretches of ground: a fall is fatal. Without a theme it wears the course art
+    that the level's colour pack recolours."""
     o = place('DeadZone', 0, 0, (z0 + z1) / 2, scale=[1, 1, (z1 - z0) / 10.0])
-    return themed(o, theme, {'Surface': 'Water'})
+    return themed(o, theme, {'Surface': 'Water'}) if theme else o
 
 
 def wall_walk(z0, z1, theme, roll):
     """The rolling stretch: a floor that turns into the right-hand wall and a left wall that turns into
-    the floor, in pieces of ten."""
+    the floor, in pieces of ten (in another theme's art, or with none in the course art)."""
     out = []
-    g = ground_themed(z0, z1, theme)
+    g = ground_themed(z0, z1, theme) if theme else ground(z0, z1)
     g['position'][0] -= roll.px
     g['position'][1] -= roll.py
     out.append(g)
     z = z0
     while z < z1:
-        out.append(themed(roll.unrolled('WallWalkWall', -3.0, 0, z, scale=[1, 1.25, 1]), theme,
-                          {'Wall': 'Ground'}))
+        wall = roll.unrolled('WallWalkWall', -3.0, 0, z, scale=[1, 1.25, 1])
+        out.append(themed(wall, theme, {'Wall': 'Ground'}) if theme else wall)
         z += 10
     return out
