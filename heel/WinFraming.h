@@ -12,7 +12,7 @@ struct WinFraming {
     float bodyHeight = 1.8f;        // from her soles to the top of her head, heels left out
     float faceShare = 0.85f;        // where her face is, as a share of bodyHeight
     float pitch = 12.0f;            // degrees the camera looks down
-    float margin = 1.35f;           // frame height over her height
+    float margin = 1.45f;           // frame height over her height
     float minDistance = 3.5f;       // never closer than this
     float stompClearance = 1.5f;    // in the stomp finale the camera stays this far above the course
     float stompDistance = 5.0f;     // and at least this far in front of her
