@@ -58,4 +58,5 @@ actions = [(k1 + 1, 'SWIPE_DOWN')]
 hands = [tutorial_hand('hand0', DRAG), tutorial_hand('hand1', SWIPE_DOWN), tutorial_hand('hand2', DRAG)]
 level('Heel12', course, track, actions, colors=('Heel/Colors/Neon',), rings='Ring12',
       ring_colors='Heel/Colors/NeonRings', extra_level={'tutorialPath': ['#hand0', '#hand1', '#hand2']},
-      character_children=hands, music='Sounds/BGM_FINALE.wav')
+      character_children=hands, music='Sounds/BGM_FINALE.wav',
+      ring_count=5)  # the fog hides rings past 120 anyway; the finale's frame is the busiest

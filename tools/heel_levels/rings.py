@@ -61,6 +61,7 @@ if __name__ == '__main__':
     write('Ring11', around(12, 12, lambda k, x, y, a: part(
         'Diamond%d' % k, RING, (x, y, 0), 'Diamond', (0, 0, a - 90), (2.2, 2.2, 2.2)) if k % 2 else part(
         'Drop%d' % k, ALT, (x, y, 0), 'SPHERE', radius=1.1, segments=12)))
-    # 12: a torus with bolts of light around it.
-    write('Ring12', [part('Torus', RING, (0, 1, 0), 'RingTorus', scale=(0.9, 0.9, 0.8))] + around(
+    # 12: a hoop of flat-sided slats (cheap to draw: no rounded faces) with bolts of light around it.
+    write('Ring12', around(16, 11.5, lambda k, x, y, a: part(
+        'Slat%d' % k, RING, (x, y, 0), 'BOX', (0, 0, a + 90), size=[4.6, 0.9, 0.9]), start=0) + around(
         8, 14.5, lambda k, x, y, a: part('Bolt%d' % k, ALT, (x, y, 0), 'Bolt', (-90, 0, a - 90), (6, 6, 6))))
