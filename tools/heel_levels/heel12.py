@@ -28,10 +28,10 @@ course += pole_vault(100, 1) + bridge(114, 1) + [place('Gem', 0.6, 0, 119), plac
 course += [place('HeelPickup', L, 0, 128), place('Obstacle', -L, 0, 130)]
 # The blast causeway: one pad and three walls, then two pads and three strong walls.
 course += [place('PowerUpPad', 0, 0, 138)] + causeway(141, 185)
-course += [place('BreakableWall', 0, 0, z, scale=[0.5, 1, 1]) for z in (142, 144.5, 147)]
+course += [place('NarrowWall', 0, 0, z) for z in (142, 144.5, 147)]
 course += gems(152, 158, 0, step=3)
 course += [place('PowerUpPad', 0, 0, 162), place('PowerUpPad', 0, 0, 165)]
-course += [place('BreakableWallStrong', 0, 0, z, scale=[0.5, 1, 1]) for z in (168, 170, 172)]
+course += [place('NarrowWallStrong', 0, 0, z) for z in (168, 170, 172)]
 course += gems(178, 184, 0, step=3)
 # Bars over water, then a crawl.
 bar1, g1 = bars(192, (3.5, 3.5, 3.5))
