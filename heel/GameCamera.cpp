@@ -5,6 +5,7 @@
 #include "engine/scene/SceneRendering.h"
 #include "heel/Character.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Heel {
@@ -58,16 +59,22 @@ void GameCamera::FrameWinner(float dt) {
     Character* c = level ? level->character.Get() : nullptr;
     if (!cam || !c || c->IsDead()) return;
     Engine::Vector3 feet = c->GetTransform().GetPosition();
-    // Stomping, or down in the tower after it.
+    // Stomping, or down in the tower after it; until then the course is as high as she has stood.
     bool stomp = c->state == Character::State::STOMP || c->state == Character::State::TWERK ||
                  feet.y < winCourseY - STOMP_DEPTH;
+    if (!stomp) winCourseY = std::max(winCourseY, feet.y);
     Engine::CameraPose pose =
         winFraming.Frame(feet, c->GetTotalHeelHeight(), winFieldOfView, winCourseY, stomp);
     Engine::Transform& t = cam->GetTransform();
-    // The shot itself cuts in at the finish; after that it glides (into the stomp shot, after her as she
-    // sinks), never jumps.
+    // The shot itself cuts in at the finish; after that it glides into the stomp shot, never jumps. It
+    // glides along with her as she walks on (she never runs ahead of it) but not down as she drops
+    // through a floor (it stays above the course).
     float k = dt > 0 ? 1.0f - std::exp(-dt / WIN_GLIDE_TIME) : 1.0f;
-    t.SetPositionAndRotation(Engine::Vector3::Lerp(t.GetPosition(), pose.position, k),
+    Engine::Vector3 target = pose.position - feet;
+    winOffset = Engine::Vector3(winOffset.x + (target.x - winOffset.x) * k, 0,
+                                winOffset.z + (target.z - winOffset.z) * k);
+    float y = dt > 0 ? t.GetPosition().y + (pose.position.y - t.GetPosition().y) * k : pose.position.y;
+    t.SetPositionAndRotation(Engine::Vector3(feet.x + winOffset.x, y, feet.z + winOffset.z),
                              Engine::Quaternion::Slerp(t.GetRotation(), pose.rotation, k));
     cam->fieldOfView += (pose.fieldOfView - cam->fieldOfView) * k;
 }

@@ -53,6 +53,7 @@ private:
     bool winLive = false;
     float winCourseY = 0;                // the course height where she won
     float winFieldOfView = 60;           // the win camera's own lens, outside the stomp finale
+    Engine::Vector3 winOffset;           // where the win camera stands from her feet, along the ground
     bool lightSwapped = false;           // the scene's light was replaced by the win light
     Engine::DirectionalLight sceneLight; // to put back when the level goes
 };

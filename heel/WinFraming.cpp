@@ -13,7 +13,6 @@ Engine::CameraPose WinFraming::Frame(Engine::Vector3 feet, float heelHeight, flo
     float height = std::max(0.0f, heelHeight) + bodyHeight;
     float halfView = std::tan(fieldOfView * 0.5f * Engine::Mathf::DEG2RAD);
     float distance = std::max(minDistance, height * 0.5f * margin / std::max(halfView, 0.05f));
-    Vector3 face = feet + Vector3(0, heelHeight + bodyHeight * faceShare, 0);
     Engine::CameraPose pose;
     pose.fieldOfView = fieldOfView;
     if (!stomp) {
@@ -24,12 +23,15 @@ Engine::CameraPose WinFraming::Frame(Engine::Vector3 feet, float heelHeight, flo
         pose.rotation = Engine::Quaternion::Euler(pitch, 180, 0);
         return pose;
     }
-    // Over the tower's rim rather than inside it, so the course and the floors do not cross the view.
-    float back = std::max(distance, stompDistance);
-    float y = std::max(face.y + back * std::sin(pitch * Engine::Mathf::DEG2RAD), courseY + stompClearance);
+    // Over the tower's rim rather than inside it, so the course and the floors do not cross the view; far
+    // enough for the longer lens to hold all of her as it looks down at her.
+    float stompHalfView = std::tan(stompFieldOfView * 0.5f * Engine::Mathf::DEG2RAD);
+    float back = std::max(stompDistance, height * 0.5f * margin / std::max(stompHalfView, 0.05f));
+    Vector3 middle = feet + Vector3(0, height * 0.5f, 0);
+    float y = std::max(middle.y + back * std::sin(pitch * Engine::Mathf::DEG2RAD), courseY + stompClearance);
     pose.position = Vector3(feet.x, y, feet.z + back);
     pose.fieldOfView = stompFieldOfView;
-    pose.rotation = Engine::Quaternion::LookRotation(face - pose.position);
+    pose.rotation = Engine::Quaternion::LookRotation(middle - pose.position);
     return pose;
 }
 

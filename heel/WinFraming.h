@@ -10,7 +10,6 @@ namespace Heel {
 
 struct WinFraming {
     float bodyHeight = 1.8f;        // from her soles to the top of her head, heels left out
-    float faceShare = 0.85f;        // where her face is, as a share of bodyHeight
     float pitch = 12.0f;            // degrees the camera looks down
     float margin = 1.45f;           // frame height over her height
     float minDistance = 3.5f;       // never closer than this
@@ -24,7 +23,7 @@ struct WinFraming {
                              bool stomp) const;
 
     static void Bind(Engine::ClassBuilder<WinFraming>& b) {
-        b.Field("bodyHeight", &WinFraming::bodyHeight).Field("faceShare", &WinFraming::faceShare);
+        b.Field("bodyHeight", &WinFraming::bodyHeight);
         b.Field("pitch", &WinFraming::pitch).Field("margin", &WinFraming::margin);
         b.Field("minDistance", &WinFraming::minDistance).Field("stompClearance", &WinFraming::stompClearance);
         b.Field("stompDistance", &WinFraming::stompDistance)

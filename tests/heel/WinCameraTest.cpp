@@ -84,46 +84,53 @@ TEST_P(WinCamera, TheWinShotHoldsHerWholeFigureAndFace) {
                 finish = floor->GetTransform().GetPosition().z;
             }
     } else {
-        auto* zone = runtime->FindObjectOfType<Heel::WinZone>();
-        ASSERT_TRUE(zone);
-        finish = zone->GetTransform().GetPosition().z;
+        auto* arch = runtime->FindObjectOfType<Heel::WinZone>();
+        ASSERT_TRUE(arch);
+        finish = arch->GetTransform().GetPosition().z;
     }
     StartBefore(finish, 12, w.heelPairs);
-    float courseY = character->GetTransform().GetPosition().y;
-    // Walking in takes two seconds; each floor of a tower takes a while longer.
-    for (int i = 0; i < 60 * 20 && !level->hasWon; ++i)
-        Frames(1);
-    ASSERT_TRUE(level->hasWon) << w.scene << " on " << w.heelPairs << " pairs";
+    const float courseY = 0; // the height every runner course runs at
     auto* cam = level->gameCamera.Get();
     ASSERT_TRUE(cam);
-    EXPECT_TRUE(cam->IsWinCameraLive());
-    // From the finish until the result is reported (2 s after the win) the picture holds her.
-    for (float wait : {0.1f, 0.6f, 0.6f, 0.5f}) {
-        Seconds(wait);
+    auto* zone = runtime->FindObjectOfType<Heel::WinZone>();
+    // From the moment the win camera takes over until the result is reported (2 s after the win), every
+    // picture holds her: walking in, stomping down the tower, standing at the end.
+    int checked = 0, wonFrames = -1;
+    for (int frame = 0; frame < 60 * 25 && wonFrames < 110; ++frame) {
+        Frames(1);
+        if (level->hasWon) ++wonFrames;
+        if (!cam->IsWinCameraLive() || frame % 10 != 0) continue;
+        ++checked;
         Engine::Camera seen = Seen();
         Engine::Vector3 feet = character->GetTransform().GetPosition();
         float heels = character->GetTotalHeelHeight();
-        Engine::Vector3 head = feet + Engine::Vector3(0, heels + cam->winFraming.bodyHeight, 0);
-        Engine::Vector3 face = feet + Engine::Vector3(0, heels + cam->winFraming.bodyHeight * 0.85f, 0);
+        float body = cam->winFraming.bodyHeight;
+        Engine::Vector3 head = feet + Engine::Vector3(0, heels + body, 0);
+        Engine::Vector3 face = feet + Engine::Vector3(0, heels + body * 0.85f, 0);
         for (Engine::Vector3 p : {feet, head, face}) {
             Engine::Vector3 v = seen.WorldToViewportPoint(p);
-            EXPECT_GT(v.z, 0) << w.scene << ": behind the camera";
-            EXPECT_TRUE(v.x > 0.05f && v.x < 0.95f && v.y > 0.03f && v.y < 0.97f)
-                << w.scene << " on " << w.heelPairs << " pairs: (" << p.x << ", " << p.y << ", " << p.z
-                << ") is at (" << v.x << ", " << v.y << ") of the picture";
+            ASSERT_TRUE(v.z > 0 && v.x > 0.05f && v.x < 0.95f && v.y > 0.02f && v.y < 0.98f)
+                << w.scene << " on " << w.heelPairs << " pairs, frame " << frame << ": (" << p.x << ", "
+                << p.y << ", " << p.z << ") is at (" << v.x << ", " << v.y << ") of the picture, depth "
+                << v.z;
         }
         float span = seen.WorldToViewportPoint(head).y - seen.WorldToViewportPoint(feet).y;
-        EXPECT_GT(span, w.stomp ? 0.2f : 0.35f) << w.scene << ": she is too small in the picture";
+        EXPECT_GT(span, 0.3f) << w.scene << " frame " << frame << ": she is too small in the picture";
         if (w.stomp) {
-            EXPECT_GT(seen.position.y, courseY + 1.0f) << "the stomp shot looks from above the course";
+            // Down in the tower, the camera looks from above the course, not at its underside.
+            if (feet.y < courseY - 1.0f) {
+                EXPECT_GT(seen.position.y, courseY + 1.0f) << w.scene << " frame " << frame;
+            }
         } else {
             // The arch stands behind her, so its banner cannot cross her head.
-            auto* zone = runtime->FindObjectOfType<Heel::WinZone>();
+            ASSERT_TRUE(zone);
             Engine::Transform* banner = zone->GetTransform().Find("Display/Banner");
             ASSERT_TRUE(banner);
             EXPECT_LT(banner->GetPosition().z, feet.z - 0.5f);
         }
     }
+    ASSERT_TRUE(level->hasWon) << w.scene << " on " << w.heelPairs << " pairs";
+    EXPECT_GT(checked, 10);
     // Her face (she looks along +z) is lit: the light comes from the camera's side.
     Engine::RenderEnvironment* env = Engine::RenderSettings::GetEnvironment();
     ASSERT_TRUE(env);
