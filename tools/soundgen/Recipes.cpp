@@ -685,7 +685,7 @@ Buffer MusicHarbour() {
 }
 // C minor, slow dusk: Cm Ab Eb Bb.
 Buffer MusicDusk() {
-    return Song({60, true, 100, 8, {0, 5, 2, 6}, Wave::SAW, 5, Groove::HALF_TIME, false, true, 71});
+    return Song({60, true, 100, 12, {0, 5, 2, 6}, Wave::SAW, 5, Groove::HALF_TIME, false, true, 71});
 }
 // E minor, driving: Em C D Bm.
 Buffer MusicQuarry() {
