@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(LevelList, RunnerLevel, ::testing::ValuesIn(Heel::ReadL
 namespace {
 
 // The window draws what the player sees; a run without one must be the very same run, or the bot's wins
-// above vouch for nothing. Heel02 is short and its arcs' gems are caught by posed heels.
+// above vouch for nothing. Level 1 is the shortest to draw, and her posed heels already change its run.
 TEST(RunnerWindow, TheSameSeedPlaysTheSameRunHeadlessAndInAWindow) {
-    const char* level = "Heel02";
+    const char* level = "Heel01";
     Heel::AutoplayView window;
     window.window = true;
     Heel::AutoplayResult shown = Heel::PlayLevel(CONTENT, level, level, SEED, true, 60 * 120, window);
