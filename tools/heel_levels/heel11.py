@@ -29,7 +29,8 @@ course += gems(k2 + 5, k2 + 15, -L, step=3) + gems(k2 + 22, k2 + 32, L, step=3)
 bar3, g3 = bars(k2 + 42, (3.5, 3.5))
 course += bar3 + gems(g3 + 2, g3 + 10, 0, step=4)
 course += [place('Obstacle', L, 0, g3 + 14), place('Obstacle', -L, 0, g3 + 18)]
-end = g3 + 26
+course += gems(g3 + 22, g3 + 28, 0, step=3)
+end = g3 + 34
 course += [place('WinZone', 0, 0, end)]
 grounds = [(-10, 46), (g1, k1 + 22), (g2, k2 + 44), (g3, end + 10)]
 course = [ground(a, b) for a, b in grounds] + course
@@ -37,7 +38,7 @@ course = [ground(a, b) for a, b in grounds] + course
 track = [(0, 0), (5, L), (18, L), (30, L), (32, -L), (36, -L), (40, 0), (g1, 0), (g1 + 1, -L), (g1 + 5, -L),
          (g1 + 7, L), (g1 + 10, L), (k1, 0), (g2, 0), (g2 + 1, L), (g2 + 7, L), (g2 + 10, 0), (k2 + 3, 0),
          (k2 + 4, -L), (k2 + 15, -L), (k2 + 21, L), (k2 + 33, L), (k2 + 38, 0), (g3 + 12, 0), (g3 + 13, -L),
-         (g3 + 15, -L), (g3 + 17, L), (g3 + 20, L), (end, 0)]
+         (g3 + 15, -L), (g3 + 17, L), (g3 + 19, L), (g3 + 21.5, 0), (end, 0)]
 actions = [(k1 + 1, 'SWIPE_DOWN'), (k2 + 1, 'SWIPE_DOWN')]
 hands = [tutorial_hand('hand0', DRAG), tutorial_hand('hand1', SWIPE_DOWN), tutorial_hand('hand2', DRAG)]
 level('Heel11', course, track, actions, colors=('Heel/Colors/Berry',), rings='Ring11',
