@@ -3,6 +3,8 @@
 (content/Scenes/HeelNN.json) from a compact course list: placed templates along z, plus the bot track
 (lateral position to hold along z, and gestures at given z). Run one after changing its course,
 python3 tools/heel_levels/heel01.py, or all of them: python3 tools/heel_levels/write_all.py
+Beside them: set_pieces.py (the shared course pieces), colors.py and palettes.py (colour packs), rings.py
+(background rings of levels 7 to 12), narrow_walls.py (the causeway walls of level 12).
 """
 import json
 import os
