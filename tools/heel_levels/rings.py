@@ -57,10 +57,10 @@ if __name__ == '__main__':
     # 10: a hexagon of thick slabs.
     write('Ring10', around(6, 11, lambda k, x, y, a: part(
         'Slab%d' % k, RING if k % 2 else ALT, (x, y, 0), 'BOX', (0, 0, a + 90), size=[12.4, 1.6, 2.0]), start=0))
-    # 11: sweets: diamonds and round drops in turn.
-    write('Ring11', around(12, 12, lambda k, x, y, a: part(
-        'Diamond%d' % k, RING, (x, y, 0), 'Diamond', (0, 0, a - 90), (2.2, 2.2, 2.2)) if k % 2 else part(
-        'Drop%d' % k, ALT, (x, y, 0), 'SPHERE', radius=1.1, segments=12)))
+    # 11: sweets: diamonds in two colours, turned in turn (faceted, so cheap to draw).
+    write('Ring11', around(10, 12, lambda k, x, y, a: part(
+        'Diamond%d' % k, RING if k % 2 else ALT, (x, y, 0), 'Diamond', (0, 0, a - 90 + 45 * (k % 2)),
+        (2.2, 2.2, 2.2))))
     # 12: a hoop of flat-sided slats (cheap to draw: no rounded faces) with bolts of light around it.
     write('Ring12', around(16, 11.5, lambda k, x, y, a: part(
         'Slat%d' % k, RING, (x, y, 0), 'BOX', (0, 0, a + 90), size=[4.6, 0.9, 0.9]), start=0) + around(
