@@ -270,6 +270,7 @@ void RenderSystem::Render() {
     if (!renderer) return;
     FrameTarget frame = target ? target() : FrameTarget{};
     SceneCamera* sc = FindMainCamera();
+    frameHasPicture = sc != nullptr;
     Camera camera;
     if (sc) {
         camera.position = sc->GetTransform().GetPosition();

@@ -140,6 +140,10 @@ public:
     void Render() override;
     // The camera drawn through: the enabled one with the highest depth, or null.
     SceneCamera* FindMainCamera() const;
+    // Whether this frame drew anything a player should see (through a scene camera, or the UI pass). A frame
+    // before the first scene camera or canvas is a bare clear, not worth a window's first picture.
+    bool FrameHasPicture() const { return frameHasPicture; }
+    void NotePictureDrawn() { frameHasPicture = true; }
 
     void Register(MeshRenderer* r);
     void Unregister(MeshRenderer* r);
@@ -157,6 +161,7 @@ public:
 private:
     std::unique_ptr<Renderer> renderer;
     std::function<FrameTarget()> target;
+    bool frameHasPicture = false;
     std::unique_ptr<DrawList> drawList;
     std::vector<MeshRenderer*> renderers;
     std::map<std::string, std::shared_ptr<Mesh>> primitives;

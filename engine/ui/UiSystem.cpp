@@ -323,6 +323,7 @@ void UiSystem::Render() {
     Vector2 screen = runtime.GetScreenSize();
     FrameTarget frame = target ? target() : FrameTarget{0, int(screen.x), int(screen.y)};
     renderer->RenderUi(batch, frame);
+    rs->NotePictureDrawn();
 }
 
 FontLibrary& UiSystem::GetFonts() {

@@ -67,3 +67,38 @@ TEST(WindowRun, TheWindowShowsTheFirstRunnerLevel) {
     SDL_FreeSurface(image);
     std::filesystem::remove_all(dir);
 }
+
+// The first frame that reaches the window is the splash: the frames before the gameplay scene and its view
+// stack exist draw nothing and are not presented.
+TEST(WindowRun, TheFirstPresentedFrameIsTheSplash) {
+    auto dir = std::filesystem::temp_directory_path() / ("tall-first-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string shot = (dir / "shot.png").string();
+    uint64_t presented = 0;
+    for (uint64_t frames = 1; frames < 10 && presented == 0; ++frames) {
+        Engine::LaunchOptions options;
+        options.contentDir = std::getenv("TALL_CONTENT_DIR");
+        options.dataDir = (dir / "data").string();
+        options.frames = frames;
+        options.screenshot = shot;
+        options.seedGiven = true;
+        options.virtualClock = true;
+        Engine::Application app(options);
+        Engine::Runtime& rt = app.GetRuntime();
+        RegisterGameTypes(rt.GetRegistry());
+        rt.AddSystem(std::make_unique<Engine::RenderSystem>());
+        auto display = Engine::WindowDisplay::Create(rt, true);
+        if (!display) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        Engine::WindowDisplay* window = display.get();
+        app.SetDisplay(std::move(display));
+        ASSERT_EQ(app.Run("Boot"), 0);
+        presented = window->PresentedFrames();
+        EXPECT_LE(presented, 1u) << frames;
+    }
+    ASSERT_EQ(presented, 1u) << "no frame reached the window";
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_GT(ShareNear(image, 0xFF, 0x7E, 0xB6, 8), 0.5); // the splash's pink covers the screen
+    SDL_FreeSurface(image);
+    std::filesystem::remove_all(dir);
+}
