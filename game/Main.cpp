@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     // in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the listed
     // frames named after --screenshot; --no-steer only presses once (to watch a loss).
     if (options.HasFlag("--autoplay")) {
-        std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
+        const std::vector<Heel::LevelEntry> all = Heel::ReadLevelList(options.contentDir);
+        std::vector<Heel::LevelEntry> levels = all;
         if (auto only = options.GetValue("--level"))
             std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
         if (auto n = options.GetValue("--levels"))
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
             }
         bool steer = !options.HasFlag("--no-steer");
         for (const Heel::LevelEntry& e : levels) {
+            view.levelNumber = int(std::find_if(all.begin(), all.end(), [&](const Heel::LevelEntry& a) {
+                                       return a.name == e.name;
+                                   }) - all.begin()) + 1;
             Heel::AutoplayResult r =
                 Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, steer, 60 * 120, view);
             std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
