@@ -178,6 +178,22 @@ void RenderSystem::Unregister(MeshRenderer* r) {
     std::erase(renderers, r);
 }
 
+void RenderSystem::Register(SceneCamera* c) {
+    if (std::find(cameras.begin(), cameras.end(), c) == cameras.end()) cameras.push_back(c);
+}
+
+void RenderSystem::Unregister(SceneCamera* c) {
+    std::erase(cameras, c);
+}
+
+void SceneCamera::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
+}
+
+void SceneCamera::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Unregister(this);
+}
+
 std::shared_ptr<Mesh> RenderSystem::GetPrimitive(const MeshRenderer& r, int detailLevel) {
     char key[256];
     std::snprintf(key, sizeof key, "%d %g %g %g %g %g %d %g", int(r.shape), r.size.x, r.size.y, r.size.z,
@@ -259,8 +275,12 @@ int RenderSystem::ChooseDetailLevel(const MeshRenderer& r, float scale, float pi
 }
 
 SceneCamera* RenderSystem::FindMainCamera() const {
-    Runtime* rt = Runtime::Current();
     SceneCamera* best = nullptr;
+    for (SceneCamera* c : cameras)
+        if (c->IsActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    if (best || !cameras.empty()) return best;
+    // Cameras enabled before this system was added never registered; look for them the slow way.
+    Runtime* rt = Runtime::Current();
     for (SceneCamera* c : rt->FindObjectsOfType<SceneCamera>())
         if (c->IsEnabled() && (!best || c->depth > best->depth)) best = c;
     return best;

@@ -147,6 +147,8 @@ public:
 
     void Register(MeshRenderer* r);
     void Unregister(MeshRenderer* r);
+    void Register(SceneCamera* c);
+    void Unregister(SceneCamera* c);
     size_t GetRendererCount() const { return renderers.size(); }
 
     // Primitive meshes are shared by their parameters. Detail level 0 is the shape as authored; each level
@@ -164,6 +166,7 @@ private:
     bool frameHasPicture = false;
     std::unique_ptr<DrawList> drawList;
     std::vector<MeshRenderer*> renderers;
+    std::vector<SceneCamera*> cameras; // in the order they were enabled
     std::map<std::string, std::shared_ptr<Mesh>> primitives;
     // One material per drawn particle slot, recoloured every frame (particles carry their own colour).
     std::vector<std::shared_ptr<Material>> particleMaterials;
