@@ -186,6 +186,22 @@ void RenderSystem::Unregister(SceneCamera* c) {
     std::erase(cameras, c);
 }
 
+void RenderSystem::Register(ParticleEmitter* e) {
+    if (std::find(emitters.begin(), emitters.end(), e) == emitters.end()) emitters.push_back(e);
+}
+
+void RenderSystem::Unregister(ParticleEmitter* e) {
+    std::erase(emitters, e);
+}
+
+void ParticleEmitter::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
+}
+
+void ParticleEmitter::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Unregister(this);
+}
+
 void SceneCamera::OnEnable() {
     if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
 }
@@ -339,9 +355,8 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::AddParticles(size_t& used) {
-    Runtime* rt = Runtime::Current();
-    for (ParticleEmitter* e : rt->FindObjectsOfType<ParticleEmitter>()) {
-        if (!e->IsEnabled()) continue;
+    for (ParticleEmitter* e : emitters) {
+        if (!e->IsActiveAndEnabled()) continue;
         bool local = e->simulationSpace == SimulationSpace::LOCAL;
         const Matrix4x4& toWorld = e->GetTransform().GetLocalToWorld();
         int layer = e->GetSceneObject().GetLayer();

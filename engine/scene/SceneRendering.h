@@ -22,6 +22,7 @@ namespace Engine {
 class Mesh;
 class DrawList;
 class SceneCamera;
+class ParticleEmitter;
 
 // A shared material in content ("Materials/Skin.json"): shader, named colours and floats, texture.
 class MaterialAsset : public Asset {
@@ -149,6 +150,8 @@ public:
     void Unregister(MeshRenderer* r);
     void Register(SceneCamera* c);
     void Unregister(SceneCamera* c);
+    void Register(ParticleEmitter* e);
+    void Unregister(ParticleEmitter* e);
     size_t GetRendererCount() const { return renderers.size(); }
 
     // Primitive meshes are shared by their parameters. Detail level 0 is the shape as authored; each level
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<DrawList> drawList;
     std::vector<MeshRenderer*> renderers;
     std::vector<SceneCamera*> cameras; // in the order they were enabled
+    std::vector<ParticleEmitter*> emitters;
     std::map<std::string, std::shared_ptr<Mesh>> primitives;
     // One material per drawn particle slot, recoloured every frame (particles carry their own colour).
     std::vector<std::shared_ptr<Material>> particleMaterials;
