@@ -150,8 +150,10 @@ RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool 
     for (int i = 0; i < HUD_FRAMES && !game->hud.Get(); ++i)
         runtime->Frame(FRAME_TIME);
     if (!game->hud.Get()) Engine::Log::Error("The HUD did not come up; the level runs without it");
-    // The level plays the same as without screens, whatever the screens drew from the random numbers.
+    // The level plays the same as without screens, whatever the screens drew from the random numbers and
+    // however far their frames moved the fixed steps' phase.
     Engine::Random::InitState(seed);
+    runtime->GetClock().fixedAccumulator = 0;
 }
 
 Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string& scene) {
