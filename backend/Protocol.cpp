@@ -21,6 +21,10 @@ std::string Text(const json& object, const char* key, bool required = false) {
     }
     if (!found->is_string()) throw ProtocolError(std::string("\"") + key + "\" must be a string");
     std::string value = found->get<std::string>();
+    // "\u0000" is valid JSON but no database text takes it; refused here, a batch holding one would be
+    // answered 503 and sent again for ever.
+    if (value.find('\0') != std::string::npos)
+        throw ProtocolError(std::string("\"") + key + "\" must not contain a NUL character");
     if (required && value.empty()) throw ProtocolError(std::string("\"") + key + "\" is empty");
     return value;
 }

@@ -266,6 +266,10 @@ TEST_F(BackendServer, MalformedBodiesGet400NamingTheProblemAndStoreNothing) {
     textTime["subMessages"][0]["timeInMs"] = "1";
     json numberValue = Batch("s", 1, 1);
     numberValue["subMessages"][0]["value"] = 3;
+    std::string nulValue = Batch("s", 1, 1).dump();
+    nulValue.replace(nulValue.find("\"v1\""), 4, "\"\\u0000\"");
+    std::string badUtf8 = Batch("s", 1, 1).dump();
+    badUtf8.replace(badUtf8.find("\"v1\""), 4, "\"\xff\"");
     json tooMany = Batch("s", 1, static_cast<int>(Backend::MAX_BATCH_EVENTS) + 1);
     const Case cases[] = {
         {Backend::PATH_EVENTS, "{\"qmUid\": \"x\", \"subMessages\": [", "not JSON"},
@@ -278,6 +282,9 @@ TEST_F(BackendServer, MalformedBodiesGet400NamingTheProblemAndStoreNothing) {
         {Backend::PATH_IMPRESSION, R"({"userId": "u", "revenue": "lots"})", "revenue"},
         {Backend::PATH_PUSH, R"({"qmUid": "u"})", "token"},
         {Backend::PATH_CONFIG, R"({"buildNumber": "2"})", "buildNumber"},
+        // Text no database column takes: a batch holding it would fail to store and be resent for ever.
+        {Backend::PATH_EVENTS, nulValue, "NUL"},
+        {Backend::PATH_EVENTS, badUtf8, "not JSON"},
     };
     for (const Case& c : cases) {
         auto res = Post(c.path, c.body);
