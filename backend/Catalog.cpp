@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -112,7 +113,20 @@ Catalog Catalog::Load(const std::filesystem::path& folder) {
         e.appId = Field(campaigns[i], "appId", at, false);
         e.image = Field(campaigns[i], "image", at, false);
         e.resolution = Field(campaigns[i], "resolution", at, false);
-        if (!e.image.empty()) addFile(e.image, at, true);
+        if (!e.image.empty()) {
+            addFile(e.image, at, true);
+            const std::string& bytes = catalog.files[e.image].bytes;
+            if (bytes.size() >= 24 && bytes.compare(12, 4, "IHDR") == 0) {
+                auto be32 = [&](size_t at) {
+                    return static_cast<int>(static_cast<unsigned char>(bytes[at]) << 24 |
+                                            static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                            static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                            static_cast<unsigned char>(bytes[at + 3]));
+                };
+                e.imageWidth = be32(16);
+                e.imageHeight = be32(20);
+            }
+        }
         if (catalog.Campaign(e.campaignId)) throw CatalogError(at + ": campaign id repeated");
         catalog.campaigns.push_back(std::move(e));
     }

@@ -53,6 +53,9 @@ struct CampaignEntry {
     std::string appId;
     std::string image;
     std::string resolution;
+    // Pixel size of a PNG image (0 when unknown), for the status page's preview of the first frame.
+    int imageWidth = 0;
+    int imageHeight = 0;
 };
 
 class Catalog {

@@ -37,8 +37,10 @@ struct Table {
             html += std::string("<th>") + h + "</th>";
         html += "</tr>";
     }
-    void Row(std::initializer_list<std::string> cells) {
+    // prefix: raw HTML of a first cell (already safe), "" for none.
+    void Row(std::initializer_list<std::string> cells, const std::string& prefix = "") {
         html += "<tr>";
+        if (!prefix.empty()) html += "<td>" + prefix + "</td>";
         for (const std::string& c : cells)
             html += "<td>" + EscapeHtml(c) + "</td>";
         html += "</tr>";
@@ -57,7 +59,21 @@ h1{font-size:22px;margin:0 0 4px}h2{font-size:16px;margin:22px 0 6px;color:#7a3b
 table{border-collapse:collapse;background:#fff;font-size:13px;box-shadow:0 1px 2px #0002}
 th,td{padding:4px 10px;text-align:left;border-bottom:1px solid #eee}th{background:#efe6ee}
 .grid{display:grid;grid-template-columns:repeat(auto-fit,minmax(420px,1fr));gap:8px 28px}
+.wide{grid-column:1/-1}.thumb{width:48px;height:48px;border-radius:6px;background-repeat:no-repeat}
 .empty{color:#888;font-style:italic}.note{color:#666;font-size:12px})";
+
+// The first frame of a campaign's sprite sheet, scaled to 48 px.
+std::string Thumbnail(const CampaignEntry& c) {
+    if (c.image.empty()) return "<div class=\"thumb\"></div>";
+    int cell = 0;
+    std::from_chars(c.resolution.data(), c.resolution.data() + c.resolution.size(), cell);
+    std::string size = "contain";
+    if (cell > 0 && c.imageWidth >= cell && c.imageHeight >= cell)
+        size = std::to_string(c.imageWidth * 48 / cell) + "px " + std::to_string(c.imageHeight * 48 / cell) +
+               "px";
+    return "<div class=\"thumb\" style=\"background-image:url('/files/" + EscapeHtml(c.image) +
+           "');background-size:" + size + "\"></div>";
+}
 
 } // namespace
 
@@ -92,7 +108,7 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
     std::string page = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">";
     if (refreshSeconds > 0)
         page += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(refreshSeconds) + "\">";
-    page += "<title>Backend status</title><style>" + std::string(STYLE) + "</style></head><body>";
+    page += "<link rel=\"icon\" href=\"data:,\"><title>Backend status</title><style>" + std::string(STYLE) + "</style></head><body>";
     page += "<h1>Backend status</h1><p class=\"note\">Times in UTC; the page reloads every " +
             std::to_string(refreshSeconds) + " s.</p><div class=\"totals\">";
     auto total = [&](const std::string& label, const std::string& value) {
@@ -104,7 +120,7 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
     total("impressions", std::to_string(s.impressionCount));
     total("ad revenue", Number(s.revenue));
     total("push registrations", std::to_string(s.pushCount));
-    page += "</div><div class=\"grid\"><section><h2>Devices</h2>";
+    page += "</div><div class=\"grid\"><section class=\"wide\"><h2>Devices</h2>";
 
     Table devices({"QMUID", "platform", "device", "OS", "country", "registered", "events", "last seen"});
     for (const DeviceSummary& d : s.devices)
@@ -130,13 +146,14 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
                          i.currency, ShortId(i.userId)});
     page += impressions.Done("No impression yet.") + "</section><section><h2>Campaigns</h2>";
 
-    Table campaigns({"id", "game", "store id", "impressions", "clicks"});
+    Table campaigns({"", "id", "game", "store id", "impressions", "clicks"});
     for (const CampaignEntry& c : catalog.Campaigns()) {
-        PingCount counted{c.campaignId};
+        PingCount counted{c.campaignId, 0, 0};
         for (const PingCount& p : s.pings)
             if (p.campaignId == c.campaignId) counted = p;
         campaigns.Row({c.campaignId, c.name, c.bundleId, std::to_string(counted.impressions),
-                       std::to_string(counted.clicks)});
+                       std::to_string(counted.clicks)},
+                      Thumbnail(c));
     }
     page += campaigns.Done("No campaign configured.") + "</section><section><h2>Recent requests</h2>";
 
