@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <regex>
+#include <sys/socket.h>
 
 namespace Backend {
 
@@ -82,6 +83,9 @@ Server::Server(Store& store, const Catalog& catalog, ServerOptions options)
     http->set_payload_max_length(this->options.maxBodyBytes);
     http->set_read_timeout(5, 0);
     http->set_write_timeout(5, 0);
+    // Answers go out at once: with Nagle's algorithm a kept-alive connection waits for the peer's
+    // delayed acknowledgement on every request.
+    http->set_tcp_nodelay(true);
     http->set_keep_alive_max_count(1000);
     http->set_keep_alive_timeout(2);
     if (this->options.accessLog)
@@ -97,9 +101,17 @@ Server::~Server() {
 }
 
 int Server::Start(const std::string& host, int wantedPort) {
+    // The library listens with a backlog of 5: a burst of devices connecting at once would overflow it and
+    // their requests time out. The listening socket is caught as it is made and given a real backlog.
+    int listening = -1;
+    http->set_socket_options([&listening](int sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     port = wantedPort == 0 ? http->bind_to_any_port(host)
                            : (http->bind_to_port(host, wantedPort) ? wantedPort : -1);
     if (port < 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(wantedPort));
+    if (listening >= 0) ::listen(listening, 1024);
     thread = std::thread([this] { http->listen_after_bind(); });
     // Requests sent before the listening loop runs would still be queued by the kernel, but Stop() must
     // not race the loop's start.

@@ -174,7 +174,8 @@ template <class F> auto SqlStore::Transaction(F&& work) {
     }
 }
 
-SqlStore::SqlStore(SqlDialect dialect, Connect connect, int poolSize) {
+SqlStore::SqlStore(SqlDialect dialect, Connect connect, int poolSize, bool groupCommit)
+    : groupCommit(groupCommit) {
     for (int i = 0; i < std::max(poolSize, 1); ++i)
         idle.push_back(connect());
     Transaction([&](SqlConnection& db) {
@@ -182,12 +183,21 @@ SqlStore::SqlStore(SqlDialect dialect, Connect connect, int poolSize) {
             db.Exec(ReplaceAll(statement, "{id}", dialect.idColumn));
         return 0;
     });
+    if (groupCommit) writer = std::thread([this] { WriteLoop(); });
 }
 
-SqlStore::~SqlStore() = default;
+SqlStore::~SqlStore() {
+    if (!writer.joinable()) return;
+    {
+        std::lock_guard lock(queueMutex);
+        stopping = true;
+    }
+    queueReady.notify_one();
+    writer.join();
+}
 
-SubmitResult SqlStore::Submit(const Submission& s) {
-    return Transaction([&](SqlConnection& db) {
+SubmitResult SqlStore::Write(SqlConnection& db, const Submission& s) {
+    {
         SubmitResult result;
         const RequestRecord& r = s.request;
         db.Exec(INSERT_REQUEST,
@@ -228,7 +238,52 @@ SubmitResult SqlStore::Submit(const Submission& s) {
             db.Exec(INSERT_PING, {p.campaignId, p.kind, p.qmUid, p.receivedMs});
         }
         return result;
-    });
+    }
+}
+
+SubmitResult SqlStore::Submit(const Submission& s) {
+    if (!groupCommit) return Transaction([&](SqlConnection& db) { return Write(db, s); });
+    Pending mine{&s, {}, {}};
+    std::future<SubmitResult> done = mine.done.get_future();
+    {
+        std::lock_guard lock(queueMutex);
+        pending.push_back(&mine);
+    }
+    queueReady.notify_one();
+    return done.get();
+}
+
+void SqlStore::WriteLoop() {
+    constexpr size_t MOST_PER_TRANSACTION = 256;
+    std::unique_lock lock(queueMutex);
+    for (;;) {
+        queueReady.wait(lock, [&] { return stopping || !pending.empty(); });
+        if (pending.empty()) return;
+        size_t count = std::min(pending.size(), MOST_PER_TRANSACTION);
+        std::vector<Pending*> batch(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+        lock.unlock();
+        try {
+            Transaction([&](SqlConnection& db) {
+                for (Pending* p : batch)
+                    p->result = Write(db, *p->submission);
+                return 0;
+            });
+            for (Pending* p : batch)
+                p->done.set_value(p->result);
+        } catch (...) {
+            // One submission that cannot be written must not fail the others: each is tried on its own.
+            for (Pending* p : batch) {
+                try {
+                    p->done.set_value(
+                        Transaction([&](SqlConnection& db) { return Write(db, *p->submission); }));
+                } catch (...) {
+                    p->done.set_exception(std::current_exception());
+                }
+            }
+        }
+        lock.lock();
+    }
 }
 
 std::vector<RequestRecord> SqlStore::Requests(const std::string& path) {

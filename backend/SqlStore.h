@@ -7,9 +7,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -46,8 +48,10 @@ class SqlStore : public Store {
 public:
     using Connect = std::function<std::unique_ptr<SqlConnection>()>;
 
-    // Opens poolSize connections through connect and creates the tables when missing.
-    SqlStore(SqlDialect dialect, Connect connect, int poolSize);
+    // Opens poolSize connections through connect and creates the tables when missing. With groupCommit,
+    // submissions from all threads are written by one writer thread, many to a transaction (each caller
+    // still returns only once its own submission is committed): for a database with a single writer.
+    SqlStore(SqlDialect dialect, Connect connect, int poolSize, bool groupCommit = false);
     ~SqlStore() override;
 
     SubmitResult Submit(const Submission& submission) override;
@@ -61,12 +65,26 @@ public:
 
 private:
     class Lease;
+    struct Pending {
+        const Submission* submission;
+        SubmitResult result;
+        std::promise<SubmitResult> done;
+    };
+    static SubmitResult Write(SqlConnection& db, const Submission& s);
+    void WriteLoop();
     // Runs work on a free connection inside one transaction; rolled back when it throws.
     template <class F> auto Transaction(F&& work);
 
     std::mutex mutex;
     std::condition_variable released;
     std::vector<std::unique_ptr<SqlConnection>> idle;
+
+    const bool groupCommit;
+    std::mutex queueMutex;
+    std::condition_variable queueReady;
+    std::vector<Pending*> pending;
+    bool stopping = false;
+    std::thread writer;
 };
 
 } // namespace Backend

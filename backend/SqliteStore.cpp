@@ -101,10 +101,10 @@ private:
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
     if (path.empty()) throw StoreError("the SQLite store needs a file: sqlite:PATH");
-    // One connection: SQLite takes one writer at a time anyway, and a single connection needs no
-    // busy waiting between the server's threads.
+    // One connection and group commit: SQLite takes one writer at a time anyway, so the requests of all
+    // server threads are written together, many to a transaction.
     return std::make_unique<SqlStore>(
-        SqlDialect{"INTEGER PRIMARY KEY"}, [path] { return std::make_unique<SqliteConnection>(path); }, 1);
+        SqlDialect{"INTEGER PRIMARY KEY"}, [path] { return std::make_unique<SqliteConnection>(path); }, 1, true);
 }
 
 } // namespace Backend

@@ -108,7 +108,8 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
     std::string page = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">";
     if (refreshSeconds > 0)
         page += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(refreshSeconds) + "\">";
-    page += "<link rel=\"icon\" href=\"data:,\"><title>Backend status</title><style>" + std::string(STYLE) + "</style></head><body>";
+    page += "<link rel=\"icon\" href=\"data:,\"><title>Backend status</title><style>" + std::string(STYLE) +
+            "</style></head><body>";
     page += "<h1>Backend status</h1><p class=\"note\">Times in UTC; the page reloads every " +
             std::to_string(refreshSeconds) + " s.</p><div class=\"totals\">";
     auto total = [&](const std::string& label, const std::string& value) {
