@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -163,4 +163,4 @@ const ServedFile* Catalog::File(const std::string& name) const {
     return found == files.end() ? nullptr : &found->second;
 }
 
-} // namespace Backend
+} // namespace BackendServer

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace Backend {
+namespace BackendServer {
 
 // A configuration folder that cannot be used; the message names the file and the problem.
 class CatalogError : public std::runtime_error {
@@ -87,4 +87,4 @@ private:
 // A plain file name: letters, digits, '.', '_' and '-', not starting with '.'.
 bool IsPlainFileName(const std::string& name);
 
-} // namespace Backend
+} // namespace BackendServer

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        Backend::ServerOptions options;
+        BackendServer::ServerOptions options;
         if (!tokenFile.empty()) {
             options.token = ReadToken(tokenFile);
         } else if (const char* token = std::getenv("TALL_BACKEND_TOKEN"); token && *token) {
@@ -123,9 +123,10 @@ int main(int argc, char** argv) {
         options.maxBodyBytes = static_cast<size_t>(maxBody);
         options.accessLog = accessLog;
 
-        Backend::Catalog catalog = Backend::Catalog::Load(configDir);
-        std::unique_ptr<Backend::Store> opened = Backend::OpenStore(store, static_cast<int>(pool));
-        Backend::Server server(*opened, catalog, options);
+        BackendServer::Catalog catalog = BackendServer::Catalog::Load(configDir);
+        std::unique_ptr<BackendServer::Store> opened =
+            BackendServer::OpenStore(store, static_cast<int>(pool));
+        BackendServer::Server server(*opened, catalog, options);
         int bound = server.Start(bind, static_cast<int>(port));
         std::string shownHost = bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
         std::cout << "listening on http://" << shownHost << ":" << bound << "/" << std::endl;

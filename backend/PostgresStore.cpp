@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::unique_ptr<Store> OpenPostgresStore(const std::string& connString, int pool
     return store;
 }
 
-} // namespace Backend
+} // namespace BackendServer

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -156,4 +156,4 @@ PushRecord ReadPushRegistration(const json& body, int64_t receivedMs) {
     return p;
 }
 
-} // namespace Backend
+} // namespace BackendServer

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace Backend {
+namespace BackendServer {
 
 // A body that is not what its endpoint takes; the message names the field.
 class ProtocolError : public std::runtime_error {
@@ -61,4 +61,4 @@ ImpressionRecord ReadImpression(const nlohmann::json& body, int64_t receivedMs);
 // "player/push/registration".
 PushRecord ReadPushRegistration(const nlohmann::json& body, int64_t receivedMs);
 
-} // namespace Backend
+} // namespace BackendServer

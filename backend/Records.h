@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Backend {
+namespace BackendServer {
 
 // One HTTP request as it arrived (the token header is never kept).
 struct RequestRecord {
@@ -153,4 +153,4 @@ struct StatusSummary {
     std::vector<RequestRecord> recentRequests;
 };
 
-} // namespace Backend
+} // namespace BackendServer

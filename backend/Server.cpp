@@ -11,7 +11,7 @@
 #include <regex>
 #include <sys/socket.h>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -388,4 +388,4 @@ void Server::HandleUnknown(const httplib::Request& req, httplib::Response& res) 
     Message(res, 404, "no such endpoint");
 }
 
-} // namespace Backend
+} // namespace BackendServer

@@ -18,7 +18,7 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-namespace Backend {
+namespace BackendServer {
 
 struct ServerOptions {
     // The value every protocol request must carry in its "Quenmar-Token" header. Never empty.
@@ -88,4 +88,4 @@ private:
     int port = 0;
 };
 
-} // namespace Backend
+} // namespace BackendServer

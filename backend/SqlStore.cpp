@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -393,4 +393,4 @@ StatusSummary SqlStore::Summary(size_t recent) {
     });
 }
 
-} // namespace Backend
+} // namespace BackendServer

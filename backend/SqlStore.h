@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-namespace Backend {
+namespace BackendServer {
 
 // A statement parameter. Statements number their parameters $1, $2, ... in order of first use.
 using SqlValue = std::variant<int64_t, double, std::string>;
@@ -87,4 +87,4 @@ private:
     std::thread writer;
 };
 
-} // namespace Backend
+} // namespace BackendServer

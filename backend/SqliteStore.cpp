@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -104,7 +104,8 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
     // One connection and group commit: SQLite takes one writer at a time anyway, so the requests of all
     // server threads are written together, many to a transaction.
     return std::make_unique<SqlStore>(
-        SqlDialect{"INTEGER PRIMARY KEY"}, [path] { return std::make_unique<SqliteConnection>(path); }, 1, true);
+        SqlDialect{"INTEGER PRIMARY KEY"}, [path] { return std::make_unique<SqliteConnection>(path); }, 1,
+        true);
 }
 
-} // namespace Backend
+} // namespace BackendServer

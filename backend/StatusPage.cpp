@@ -5,7 +5,7 @@
 #include <charconv>
 #include <ctime>
 
-namespace Backend {
+namespace BackendServer {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::string StatusJson(const StatusSummary& s) {
     return out.dump();
 }
 
-} // namespace Backend
+} // namespace BackendServer

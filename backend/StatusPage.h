@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace Backend {
+namespace BackendServer {
 
 // The whole page. Every stored text is HTML-escaped; ids are shortened, tokens never shown.
 std::string RenderStatusPage(const StatusSummary& summary, const Catalog& catalog, int refreshSeconds);
@@ -16,4 +16,4 @@ std::string StatusJson(const StatusSummary& summary);
 // Text made safe inside HTML elements and attribute values.
 std::string EscapeHtml(const std::string& text);
 
-} // namespace Backend
+} // namespace BackendServer

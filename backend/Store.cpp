@@ -1,6 +1,6 @@
 #include "backend/Store.h"
 
-namespace Backend {
+namespace BackendServer {
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
 std::unique_ptr<Store> OpenPostgresStore(const std::string& connString, int poolSize);
@@ -14,4 +14,4 @@ std::unique_ptr<Store> OpenStore(const std::string& spec, int poolSize) {
     throw StoreError("unknown store \"" + kind + "\": use sqlite:PATH or postgres:CONNSTRING");
 }
 
-} // namespace Backend
+} // namespace BackendServer

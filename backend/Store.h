@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Backend {
+namespace BackendServer {
 
 // A store that cannot be opened, or a statement that failed; the message says which and why.
 class StoreError : public std::runtime_error {
@@ -43,4 +43,4 @@ public:
 // poolSize is the number of database connections (PostgreSQL only). Throws StoreError.
 std::unique_ptr<Store> OpenStore(const std::string& spec, int poolSize = 8);
 
-} // namespace Backend
+} // namespace BackendServer

@@ -75,9 +75,9 @@ int64_t RunDevices(const std::vector<int>& ports, int round) {
             client.set_tcp_nodelay(true);
             client.set_connection_timeout(5);
             client.set_read_timeout(5);
-            httplib::Headers headers = {{Backend::TOKEN_HEADER, TOKEN}};
+            httplib::Headers headers = {{BackendServer::TOKEN_HEADER, TOKEN}};
             for (int b = 0; b < BATCHES_PER_DEVICE && std::chrono::steady_clock::now() < giveUp; ++b) {
-                auto res = client.Post(Backend::PATH_EVENTS, headers,
+                auto res = client.Post(BackendServer::PATH_EVENTS, headers,
                                        BatchBody(d, round * BATCHES_PER_DEVICE + b), "application/json");
                 if (res && res->status == 200) {
                     ++answered;
@@ -223,13 +223,13 @@ namespace {
 // server runs above.
 void StoreSubmitBatch(benchmark::State& state) {
     auto dir = TempDir("tall-bench-store");
-    auto store = Backend::OpenStore("sqlite:" + (dir / "bench.sqlite").string());
+    auto store = BackendServer::OpenStore("sqlite:" + (dir / "bench.sqlite").string());
     int64_t n = 0;
     for (auto _ : state) {
-        Backend::Submission s;
-        s.request = {0, n, "POST", Backend::PATH_EVENTS, 200, "device", "127.0.0.1", "{}"};
+        BackendServer::Submission s;
+        s.request = {0, n, "POST", BackendServer::PATH_EVENTS, 200, "device", "127.0.0.1", "{}"};
         for (int i = 0; i < EVENTS_PER_BATCH; ++i) {
-            Backend::EventRecord e;
+            BackendServer::EventRecord e;
             e.qmUid = "device";
             e.eventName = "open";
             e.timeInMs = n * EVENTS_PER_BATCH + i;

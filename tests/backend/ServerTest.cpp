@@ -29,11 +29,11 @@ json Batch(const std::string& session, int64_t firstTime, int count, const std::
             {"qmSdkVersion", "0.6.0"},       {"subMessages", events}};
 }
 
-class BackendServer : public ::testing::Test {
+class BackendEndpoints : public ::testing::Test {
 protected:
     httplib::Result Post(const std::string& path, const std::string& body, const char* token = "test-token") {
         httplib::Headers headers;
-        if (token) headers.emplace(Backend::TOKEN_HEADER, token);
+        if (token) headers.emplace(BackendServer::TOKEN_HEADER, token);
         return client.Post(path.c_str(), headers, body, "application/json");
     }
     json PostJson(const std::string& path, const json& body, int expectedStatus = 200) {
@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(BackendServer, RegistrationStoresTheDeviceAndAnswers200) {
+TEST_F(BackendEndpoints, RegistrationStoresTheDeviceAndAnswers200) {
     json authen = {{"advertisingId", ""},
                    {"developerDeviceId", "dev-1"},
                    {"bundleId", "com.studio.tall"},
@@ -60,9 +60,9 @@ TEST_F(BackendServer, RegistrationStoresTheDeviceAndAnswers200) {
                    {"osVersion", "Android OS 14"},
                    {"qmUid", QMUID},
                    {"facebookId", ""}};
-    EXPECT_EQ(PostJson(Backend::PATH_AUTH, authen)["message"], "registered");
+    EXPECT_EQ(PostJson(BackendServer::PATH_AUTH, authen)["message"], "registered");
     authen["country"] = "FR";
-    PostJson(Backend::PATH_AUTH, authen);
+    PostJson(BackendServer::PATH_AUTH, authen);
 
     auto devices = backend.Stored().Devices();
     ASSERT_EQ(devices.size(), 1u);
@@ -70,29 +70,29 @@ TEST_F(BackendServer, RegistrationStoresTheDeviceAndAnswers200) {
     EXPECT_EQ(devices[0].country, "FR");
     EXPECT_EQ(devices[0].developerDeviceId, "dev-1");
     EXPECT_EQ(devices[0].registrations, 2);
-    auto requests = backend.Stored().Requests(Backend::PATH_AUTH);
+    auto requests = backend.Stored().Requests(BackendServer::PATH_AUTH);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].status, 200);
     EXPECT_EQ(requests[0].qmUid, QMUID);
     EXPECT_EQ(json::parse(requests[0].body)["country"], "DE");
 }
 
-TEST_F(BackendServer, EventBatchesAreStoredFieldByFieldAndAResentBatchOnce) {
-    json answer = PostJson(Backend::PATH_EVENTS, Batch("session-a", 1766650000000, 5));
+TEST_F(BackendEndpoints, EventBatchesAreStoredFieldByFieldAndAResentBatchOnce) {
+    json answer = PostJson(BackendServer::PATH_EVENTS, Batch("session-a", 1766650000000, 5));
     EXPECT_EQ(answer["stored"], 5);
     EXPECT_EQ(answer["duplicates"], 0);
 
     // The same batch again (its acknowledgement was lost), then one that overlaps it by two events.
-    answer = PostJson(Backend::PATH_EVENTS, Batch("session-a", 1766650000000, 5));
+    answer = PostJson(BackendServer::PATH_EVENTS, Batch("session-a", 1766650000000, 5));
     EXPECT_EQ(answer["stored"], 0);
     EXPECT_EQ(answer["duplicates"], 5);
-    answer = PostJson(Backend::PATH_EVENTS, Batch("session-a", 1766650000003, 4));
+    answer = PostJson(BackendServer::PATH_EVENTS, Batch("session-a", 1766650000003, 4));
     EXPECT_EQ(answer["stored"], 2);
     EXPECT_EQ(answer["duplicates"], 2);
 
-    auto events = backend.Stored().Events(Backend::QUEUE_EVENT);
+    auto events = backend.Stored().Events(BackendServer::QUEUE_EVENT);
     ASSERT_EQ(events.size(), 7u);
-    const Backend::EventRecord& e = events[0];
+    const BackendServer::EventRecord& e = events[0];
     EXPECT_EQ(e.eventName, "open");
     EXPECT_EQ(e.value, "v0");
     EXPECT_EQ(e.timeInMs, 1766650000000);
@@ -109,21 +109,21 @@ TEST_F(BackendServer, EventBatchesAreStoredFieldByFieldAndAResentBatchOnce) {
     EXPECT_EQ(e.bundleId, "com.studio.tall");
 
     // Another session, or the cross-promotion queue, is not a duplicate of the same times and names.
-    EXPECT_EQ(PostJson(Backend::PATH_EVENTS, Batch("session-b", 1766650000000, 5))["stored"], 5);
-    EXPECT_EQ(PostJson(Backend::PATH_XPROMO,
+    EXPECT_EQ(PostJson(BackendServer::PATH_EVENTS, Batch("session-b", 1766650000000, 5))["stored"], 5);
+    EXPECT_EQ(PostJson(BackendServer::PATH_XPROMO,
                        Batch("session-a", 1766650000000, 2, "impression_cross_promo"))["stored"],
               2);
-    EXPECT_EQ(backend.Stored().Events(Backend::QUEUE_XPROMO).size(), 2u);
+    EXPECT_EQ(backend.Stored().Events(BackendServer::QUEUE_XPROMO).size(), 2u);
     // A device known only from its events is listed, unregistered.
     auto devices = backend.Stored().Devices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].registrations, 0);
 }
 
-TEST_F(BackendServer, ConfigurationIsHandedOutAndServedDirectlyAndThroughTheProxy) {
+TEST_F(BackendEndpoints, ConfigurationIsHandedOutAndServedDirectlyAndThroughTheProxy) {
     json asked = {
         {"bundleId", "com.studio.tall"}, {"qmUid", QMUID}, {"platform", "Android"}, {"buildNumber", 2}};
-    std::string link = PostJson(Backend::PATH_CONFIG, asked)["message"];
+    std::string link = PostJson(BackendServer::PATH_CONFIG, asked)["message"];
     EXPECT_EQ(link, backend.BaseUrl() + "files/tall-order-2.json");
 
     auto direct = client.Get("/files/tall-order-2.json");
@@ -135,10 +135,10 @@ TEST_F(BackendServer, ConfigurationIsHandedOutAndServedDirectlyAndThroughTheProx
     ASSERT_TRUE(proxied);
     EXPECT_EQ(proxied->status, 200);
     EXPECT_EQ(proxied->body, direct->body);
-    EXPECT_EQ(backend.Stored().Requests(Backend::PATH_PROXY).at(0).body, link);
+    EXPECT_EQ(backend.Stored().Requests(BackendServer::PATH_PROXY).at(0).body, link);
 }
 
-TEST_F(BackendServer, TheProxyAndTheFilePathServeOnlyListedFiles) {
+TEST_F(BackendEndpoints, TheProxyAndTheFilePathServeOnlyListedFiles) {
     const char* refused[] = {
         "/game/proxy?link=http%3A%2F%2F169.254.169.254%2Flatest%2Fmeta-data",
         "/game/proxy?link=https%3A%2F%2Fexample.invalid%2Fetc%2Fpasswd",
@@ -158,8 +158,8 @@ TEST_F(BackendServer, TheProxyAndTheFilePathServeOnlyListedFiles) {
     }
 }
 
-TEST_F(BackendServer, CampaignsLinkTheirImagesAndPingsAndLeaveOutTheAskingGame) {
-    json list = PostJson(Backend::PATH_PROMO,
+TEST_F(BackendEndpoints, CampaignsLinkTheirImagesAndPingsAndLeaveOutTheAskingGame) {
+    json list = PostJson(BackendServer::PATH_PROMO,
                          {{"qmUid", QMUID}, {"platform", "Android"}, {"bundleId", "com.quenmar.gemgarden"}});
     ASSERT_TRUE(list.is_array());
     ASSERT_EQ(list.size(), 1u);
@@ -184,16 +184,16 @@ TEST_F(BackendServer, CampaignsLinkTheirImagesAndPingsAndLeaveOutTheAskingGame) 
     }
     auto pings = backend.Stored().Pings();
     ASSERT_EQ(pings.size(), 2u);
-    EXPECT_EQ(pings[0].kind, Backend::PING_IMPRESSION);
-    EXPECT_EQ(pings[1].kind, Backend::PING_CLICK);
+    EXPECT_EQ(pings[0].kind, BackendServer::PING_IMPRESSION);
+    EXPECT_EQ(pings[1].kind, BackendServer::PING_CLICK);
     EXPECT_EQ(pings[1].campaignId, "101");
     EXPECT_EQ(pings[1].qmUid, QMUID);
 }
 
-TEST_F(BackendServer, BuildNumberImpressionAndPushRegistration) {
-    EXPECT_EQ(
-        PostJson(Backend::PATH_BUILD, {{"bundleId", "com.studio.tall"}, {"platform", "android"}})["message"],
-        "2");
+TEST_F(BackendEndpoints, BuildNumberImpressionAndPushRegistration) {
+    EXPECT_EQ(PostJson(BackendServer::PATH_BUILD,
+                       {{"bundleId", "com.studio.tall"}, {"platform", "android"}})["message"],
+              "2");
 
     json impression = {{"adUnitId", "unit-1"},
                        {"adUnitName", "Banner"},
@@ -214,9 +214,9 @@ TEST_F(BackendServer, BuildNumberImpressionAndPushRegistration) {
                        {"mediation", "mopub"},
                        {"platform", "android"},
                        {"bundleId", "com.studio.tall"}};
-    EXPECT_EQ(PostJson(Backend::PATH_IMPRESSION, impression)["message"], "ok");
+    EXPECT_EQ(PostJson(BackendServer::PATH_IMPRESSION, impression)["message"], "ok");
     // A second attempt of the same record (its answer was lost) is not counted twice.
-    EXPECT_EQ(PostJson(Backend::PATH_IMPRESSION, impression)["message"], "duplicate");
+    EXPECT_EQ(PostJson(BackendServer::PATH_IMPRESSION, impression)["message"], "duplicate");
     auto impressions = backend.Stored().Impressions();
     ASSERT_EQ(impressions.size(), 1u);
     EXPECT_DOUBLE_EQ(impressions[0].revenue, 0.0125);
@@ -229,24 +229,24 @@ TEST_F(BackendServer, BuildNumberImpressionAndPushRegistration) {
                  {"qmUid", QMUID},
                  {"bundleId", "com.studio.tall"},
                  {"country", "DE"}};
-    EXPECT_EQ(PostJson(Backend::PATH_PUSH, push)["message"], "registered");
+    EXPECT_EQ(PostJson(BackendServer::PATH_PUSH, push)["message"], "registered");
     push["token"] = "fcm-token-2";
-    PostJson(Backend::PATH_PUSH, push);
+    PostJson(BackendServer::PATH_PUSH, push);
     auto pushes = backend.Stored().PushRegistrations();
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].token, "fcm-token-2");
 }
 
-TEST_F(BackendServer, RequestsWithoutTheTokenAreRefusedAndKeptWithoutTheirBody) {
+TEST_F(BackendEndpoints, RequestsWithoutTheTokenAreRefusedAndKeptWithoutTheirBody) {
     std::string body = Batch("s", 1, 5).dump();
     for (const char* token :
          {static_cast<const char*>(nullptr), "", "test-toke", "test-token2", "TEST-TOKEN"}) {
-        auto res = Post(Backend::PATH_EVENTS, body, token);
+        auto res = Post(BackendServer::PATH_EVENTS, body, token);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 401) << (token ? token : "(none)");
     }
     EXPECT_TRUE(backend.Stored().Events().empty());
-    auto requests = backend.Stored().Requests(Backend::PATH_EVENTS);
+    auto requests = backend.Stored().Requests(BackendServer::PATH_EVENTS);
     ASSERT_EQ(requests.size(), 5u);
     for (const auto& r : requests) {
         EXPECT_EQ(r.status, 401);
@@ -254,7 +254,7 @@ TEST_F(BackendServer, RequestsWithoutTheTokenAreRefusedAndKeptWithoutTheirBody) 
     }
 }
 
-TEST_F(BackendServer, MalformedBodiesGet400NamingTheProblemAndStoreNothing) {
+TEST_F(BackendEndpoints, MalformedBodiesGet400NamingTheProblemAndStoreNothing) {
     struct Case {
         const char* path;
         std::string body;
@@ -270,21 +270,21 @@ TEST_F(BackendServer, MalformedBodiesGet400NamingTheProblemAndStoreNothing) {
     nulValue.replace(nulValue.find("\"v1\""), 4, "\"\\u0000\"");
     std::string badUtf8 = Batch("s", 1, 1).dump();
     badUtf8.replace(badUtf8.find("\"v1\""), 4, "\"\xff\"");
-    json tooMany = Batch("s", 1, static_cast<int>(Backend::MAX_BATCH_EVENTS) + 1);
+    json tooMany = Batch("s", 1, static_cast<int>(BackendServer::MAX_BATCH_EVENTS) + 1);
     const Case cases[] = {
-        {Backend::PATH_EVENTS, "{\"qmUid\": \"x\", \"subMessages\": [", "not JSON"},
-        {Backend::PATH_EVENTS, "[]", "object"},
-        {Backend::PATH_EVENTS, noUid.dump(), "qmUid"},
-        {Backend::PATH_EVENTS, textTime.dump(), "timeInMs"},
-        {Backend::PATH_EVENTS, numberValue.dump(), "value"},
-        {Backend::PATH_EVENTS, tooMany.dump(), "at most"},
-        {Backend::PATH_AUTH, R"({"qmUid": ""})", "qmUid"},
-        {Backend::PATH_IMPRESSION, R"({"userId": "u", "revenue": "lots"})", "revenue"},
-        {Backend::PATH_PUSH, R"({"qmUid": "u"})", "token"},
-        {Backend::PATH_CONFIG, R"({"buildNumber": "2"})", "buildNumber"},
+        {BackendServer::PATH_EVENTS, "{\"qmUid\": \"x\", \"subMessages\": [", "not JSON"},
+        {BackendServer::PATH_EVENTS, "[]", "object"},
+        {BackendServer::PATH_EVENTS, noUid.dump(), "qmUid"},
+        {BackendServer::PATH_EVENTS, textTime.dump(), "timeInMs"},
+        {BackendServer::PATH_EVENTS, numberValue.dump(), "value"},
+        {BackendServer::PATH_EVENTS, tooMany.dump(), "at most"},
+        {BackendServer::PATH_AUTH, R"({"qmUid": ""})", "qmUid"},
+        {BackendServer::PATH_IMPRESSION, R"({"userId": "u", "revenue": "lots"})", "revenue"},
+        {BackendServer::PATH_PUSH, R"({"qmUid": "u"})", "token"},
+        {BackendServer::PATH_CONFIG, R"({"buildNumber": "2"})", "buildNumber"},
         // Text no database column takes: a batch holding it would fail to store and be resent for ever.
-        {Backend::PATH_EVENTS, nulValue, "NUL"},
-        {Backend::PATH_EVENTS, badUtf8, "not JSON"},
+        {BackendServer::PATH_EVENTS, nulValue, "NUL"},
+        {BackendServer::PATH_EVENTS, badUtf8, "not JSON"},
     };
     for (const Case& c : cases) {
         auto res = Post(c.path, c.body);
@@ -297,8 +297,8 @@ TEST_F(BackendServer, MalformedBodiesGet400NamingTheProblemAndStoreNothing) {
     EXPECT_TRUE(backend.Stored().Impressions().empty());
 }
 
-TEST_F(BackendServer, OversizedBodiesGet413) {
-    auto res = Post(Backend::PATH_EVENTS, std::string(65 * 1024, ' '));
+TEST_F(BackendEndpoints, OversizedBodiesGet413) {
+    auto res = Post(BackendServer::PATH_EVENTS, std::string(65 * 1024, ' '));
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 413);
     EXPECT_TRUE(backend.Stored().Events().empty());

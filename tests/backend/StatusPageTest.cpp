@@ -72,25 +72,25 @@ protected:
                               {"cfgId", "backend-2"},
                               {"appVersion", "0.1.0-2"},
                               {"level", "3"}});
-        Post(Backend::PATH_AUTH, {{"qmUid", "5f0c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f"},
-                                  {"platform", "Android"},
-                                  {"device", "Pixel <b>7</b>"},
-                                  {"osVersion", "Android OS 14"},
-                                  {"country", "DE"}});
-        Post(Backend::PATH_EVENTS, {{"qmUid", "5f0c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f"},
-                                    {"platform", "Android"},
-                                    {"subMessages", events}});
-        Post(Backend::PATH_IMPRESSION, {{"userId", "5f0c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f"},
-                                        {"adUnit", "banner"},
-                                        {"adNetwork", "net"},
-                                        {"revenue", 0.0125},
-                                        {"currency", "USD"},
-                                        {"timestamp", 1766650000500.0}});
+        Post(BackendServer::PATH_AUTH, {{"qmUid", "5f0c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f"},
+                                        {"platform", "Android"},
+                                        {"device", "Pixel <b>7</b>"},
+                                        {"osVersion", "Android OS 14"},
+                                        {"country", "DE"}});
+        Post(BackendServer::PATH_EVENTS, {{"qmUid", "5f0c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f"},
+                                          {"platform", "Android"},
+                                          {"subMessages", events}});
+        Post(BackendServer::PATH_IMPRESSION, {{"userId", "5f0c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f"},
+                                              {"adUnit", "banner"},
+                                              {"adNetwork", "net"},
+                                              {"revenue", 0.0125},
+                                              {"currency", "USD"},
+                                              {"timestamp", 1766650000500.0}});
         client.Get("/promo/click?campaignId=101&qmUid=5f0c1d2e");
     }
     void Post(const char* path, const json& body) {
-        auto res =
-            client.Post(path, {{Backend::TOKEN_HEADER, backend.Token()}}, body.dump(), "application/json");
+        auto res = client.Post(path, {{BackendServer::TOKEN_HEADER, backend.Token()}}, body.dump(),
+                               "application/json");
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
     }

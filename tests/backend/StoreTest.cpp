@@ -14,7 +14,7 @@
 #include <random>
 #include <thread>
 
-using namespace Backend;
+using namespace BackendServer;
 
 namespace {
 

@@ -4,7 +4,7 @@
 //
 //   TestBackend::ReferenceBackend backend;
 //   ... game sends to backend.BaseUrl() ...
-//   auto events = backend.Stored().Events(Backend::QUEUE_EVENT);
+//   auto events = backend.Stored().Events(BackendServer::QUEUE_EVENT);
 #pragma once
 
 #include "backend/Catalog.h"
@@ -26,7 +26,7 @@ struct ReferenceBackendOptions {
     std::filesystem::path configDir;
     // "" = a SQLite file in the temporary folder; e.g. "postgres:..." for the other store.
     std::string store;
-    Backend::ServerOptions server;
+    BackendServer::ServerOptions server;
 };
 
 // A folder made for one test and removed with everything in it.
@@ -55,12 +55,12 @@ public:
         std::filesystem::path configDir = options.configDir.empty()
                                               ? std::filesystem::path(TALL_TEST_BACKEND_CONFIG_DIR)
                                               : options.configDir;
-        catalog = Backend::Catalog::Load(configDir);
-        store = Backend::OpenStore(
+        catalog = BackendServer::Catalog::Load(configDir);
+        store = BackendServer::OpenStore(
             options.store.empty() ? "sqlite:" + (folder.Path() / "backend.sqlite").string() : options.store);
         options.server.token = options.token;
         token = options.token;
-        server = std::make_unique<Backend::Server>(*store, catalog, options.server);
+        server = std::make_unique<BackendServer::Server>(*store, catalog, options.server);
         port = server->Start("127.0.0.1", 0);
     }
     ~ReferenceBackend() { server->Stop(); }
@@ -74,8 +74,8 @@ public:
     int Port() const { return port; }
     const std::string& Token() const { return token; }
     // What arrived: requests, events, devices, impressions, pings, push registrations.
-    Backend::Store& Stored() { return *store; }
-    const Backend::Catalog& Served() const { return catalog; }
+    BackendServer::Store& Stored() { return *store; }
+    const BackendServer::Catalog& Served() const { return catalog; }
     // Stops answering (the port closes), for tests of a backend that goes away.
     void Stop() { server->Stop(); }
 
@@ -102,9 +102,9 @@ public:
 
 private:
     TempFolder folder;
-    Backend::Catalog catalog;
-    std::unique_ptr<Backend::Store> store;
-    std::unique_ptr<Backend::Server> server;
+    BackendServer::Catalog catalog;
+    std::unique_ptr<BackendServer::Store> store;
+    std::unique_ptr<BackendServer::Server> server;
     std::string token;
     int port = 0;
 };
