@@ -14,7 +14,6 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS requests (id {id}, received_ms BIGINT NOT NULL, method TEXT NOT NULL, "
     "path TEXT NOT NULL, status INTEGER NOT NULL, qm_uid TEXT NOT NULL, remote TEXT NOT NULL, "
     "body TEXT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS requests_path ON requests (path, id)",
     "CREATE TABLE IF NOT EXISTS devices (qm_uid TEXT PRIMARY KEY, advertising_id TEXT NOT NULL, "
     "developer_device_id TEXT NOT NULL, bundle_id TEXT NOT NULL, platform TEXT NOT NULL, "
     "country TEXT NOT NULL, device TEXT NOT NULL, os_version TEXT NOT NULL, facebook_id TEXT NOT NULL, "
@@ -25,7 +24,6 @@ const char* const SCHEMA[] = {
     "country TEXT NOT NULL, device TEXT NOT NULL, platform TEXT NOT NULL, os_version TEXT NOT NULL, "
     "sdk_version TEXT NOT NULL, received_ms BIGINT NOT NULL, "
     "UNIQUE (queue, qm_uid, session_id, time_ms, event_name, value))",
-    "CREATE INDEX IF NOT EXISTS events_device ON events (qm_uid)",
     "CREATE INDEX IF NOT EXISTS events_name ON events (queue, event_name)",
     "CREATE TABLE IF NOT EXISTS impressions (id {id}, ad_unit_id TEXT NOT NULL, ad_unit_name TEXT NOT NULL, "
     "ad_unit TEXT NOT NULL, currency TEXT NOT NULL, revenue DOUBLE PRECISION NOT NULL, "
@@ -362,11 +360,14 @@ StatusSummary SqlStore::Summary(size_t recent) {
         s.impressionCount = ToInt(impressions.at(0));
         s.revenue = ToDouble(impressions.at(1));
         s.pushCount = ToInt(db.Exec("SELECT COUNT(*) FROM push_registrations").rows.at(0).at(0));
-        for (const auto& r : db.Exec("SELECT " + DEVICE_COLUMNS +
-                                         ", (SELECT COUNT(*) FROM events e WHERE e.qm_uid = devices.qm_uid) "
-                                         "FROM devices ORDER BY last_seen_ms DESC, qm_uid LIMIT $1",
-                                     {limit})
-                                 .rows)
+        for (const auto& r :
+             db.Exec(
+                   "SELECT " + DEVICE_COLUMNS +
+                       ", (SELECT COUNT(*) FROM events e WHERE e.queue IN ('event', 'xpromo') AND e.qm_uid = "
+                       "devices.qm_uid) "
+                       "FROM devices ORDER BY last_seen_ms DESC, qm_uid LIMIT $1",
+                   {limit})
+                 .rows)
             s.devices.push_back({ReadDevice(r), ToInt(r.at(12))});
         for (const auto& r : db.Exec("SELECT queue, event_name, COUNT(*) AS n FROM events GROUP BY queue, "
                                      "event_name ORDER BY n DESC, queue, event_name LIMIT $1",
