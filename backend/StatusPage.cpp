@@ -57,7 +57,8 @@ h1{font-size:22px;margin:0 0 4px}h2{font-size:16px;margin:22px 0 6px;color:#7a3b
 .total{background:#fff;border-radius:8px;padding:8px 14px;box-shadow:0 1px 2px #0002}
 .total b{display:block;font-size:20px}
 table{border-collapse:collapse;background:#fff;font-size:13px;box-shadow:0 1px 2px #0002}
-th,td{padding:4px 10px;text-align:left;border-bottom:1px solid #eee}th{background:#efe6ee}
+th,td{padding:4px 10px;text-align:left;border-bottom:1px solid #eee}
+td{max-width:200px;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}th{background:#efe6ee}
 .grid{display:grid;grid-template-columns:repeat(auto-fit,minmax(420px,1fr));gap:8px 28px}
 .wide{grid-column:1/-1}.thumb{width:48px;height:48px;border-radius:6px;background-repeat:no-repeat}
 .empty{color:#888;font-style:italic}.note{color:#666;font-size:12px})";
@@ -121,31 +122,29 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
     total("impressions", std::to_string(s.impressionCount));
     total("ad revenue", Number(s.revenue));
     total("push registrations", std::to_string(s.pushCount));
-    page += "</div><div class=\"grid\"><section class=\"wide\"><h2>Devices</h2>";
+    auto section = [](const char* title, const std::string& body, bool wide = false) {
+        return std::string(wide ? "<section class=\"wide\">" : "<section>") + "<h2>" + title + "</h2>" +
+               body + "</section>";
+    };
 
     Table devices({"QMUID", "platform", "device", "OS", "country", "registered", "events", "last seen"});
     for (const DeviceSummary& d : s.devices)
         devices.Row({ShortId(d.device.qmUid), d.device.platform, d.device.device, d.device.osVersion,
                      d.device.country, d.device.registrations > 0 ? "yes" : "no", std::to_string(d.events),
                      Time(d.device.lastSeenMs)});
-    page += devices.Done("No device yet.") + "</section><section><h2>Events by name</h2>";
 
     Table names({"event", "queue", "count"});
     for (const NameCount& n : s.eventsByName)
         names.Row({n.name, n.queue, std::to_string(n.count)});
-    page += names.Done("No event yet.") + "</section><section><h2>Recent events</h2>";
 
     Table events({"time", "event", "value", "level", "device", "session"});
     for (const EventRecord& e : s.recentEvents)
-        events.Row({Time(e.timeInMs), e.eventName, e.value.substr(0, 40), e.level, ShortId(e.qmUid),
-                    ShortId(e.sessionId)});
-    page += events.Done("No event yet.") + "</section><section><h2>Impressions</h2>";
+        events.Row({Time(e.timeInMs), e.eventName, e.value, e.level, ShortId(e.qmUid), ShortId(e.sessionId)});
 
     Table impressions({"time", "ad unit", "network", "revenue", "currency", "device"});
     for (const ImpressionRecord& i : s.recentImpressions)
         impressions.Row({Time(static_cast<int64_t>(i.timestamp)), i.adUnit, i.adNetwork, Number(i.revenue),
                          i.currency, ShortId(i.userId)});
-    page += impressions.Done("No impression yet.") + "</section><section><h2>Campaigns</h2>";
 
     Table campaigns({"", "id", "game", "store id", "impressions", "clicks"});
     for (const CampaignEntry& c : catalog.Campaigns()) {
@@ -156,12 +155,17 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
                        std::to_string(counted.clicks)},
                       Thumbnail(c));
     }
-    page += campaigns.Done("No campaign configured.") + "</section><section><h2>Recent requests</h2>";
 
     Table requests({"time", "method", "path", "status", "device"});
     for (const RequestRecord& r : s.recentRequests)
         requests.Row({Time(r.receivedMs), r.method, r.path, std::to_string(r.status), ShortId(r.qmUid)});
-    page += requests.Done("No request yet.") + "</section></div></body></html>\n";
+
+    page += "</div><div class=\"grid\">" + section("Devices", devices.Done("No device yet."), true) +
+            section("Recent events", events.Done("No event yet."), true) +
+            section("Events by name", names.Done("No event yet.")) +
+            section("Campaigns", campaigns.Done("No campaign configured.")) +
+            section("Impressions", impressions.Done("No impression yet.")) +
+            section("Recent requests", requests.Done("No request yet.")) + "</div></body></html>\n";
     return page;
 }
 
