@@ -58,11 +58,21 @@ const std::string TOUCH_DEVICE =
     "VALUES ($1, '', '', $2, $3, $4, $5, $6, '', $7, $7, 0) ON CONFLICT (qm_uid) DO UPDATE SET "
     "last_seen_ms = excluded.last_seen_ms";
 
-const std::string INSERT_EVENT =
-    "INSERT INTO events (queue, qm_uid, event_name, value, time_ms, session_id, cfg_id, app_version, level, "
-    "bundle_id, country, device, platform, os_version, sdk_version, received_ms) VALUES ($1, $2, $3, $4, $5, "
-    "$6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) "
-    "ON CONFLICT (queue, qm_uid, session_id, time_ms, event_name, value) DO NOTHING";
+// All events of a batch in one statement; RETURNING lists only the rows actually inserted, so the rest
+// were already stored.
+std::string InsertEvents(size_t count) {
+    std::string sql = "INSERT INTO events (queue, qm_uid, event_name, value, time_ms, session_id, cfg_id, "
+                      "app_version, level, bundle_id, country, device, platform, os_version, sdk_version, "
+                      "received_ms) VALUES ";
+    for (size_t row = 0; row < count; ++row) {
+        sql += row ? ", (" : "(";
+        for (size_t column = 0; column < 16; ++column)
+            sql += (column ? ", $" : "$") + std::to_string(row * 16 + column + 1);
+        sql += ")";
+    }
+    return sql +
+           " ON CONFLICT (queue, qm_uid, session_id, time_ms, event_name, value) DO NOTHING RETURNING id";
+}
 
 const std::string INSERT_IMPRESSION =
     "INSERT INTO impressions (ad_unit_id, ad_unit_name, ad_unit, currency, revenue, ad_network, placement, "
@@ -210,12 +220,20 @@ SubmitResult SqlStore::Write(SqlConnection& db, const Submission& s) {
             db.Exec(TOUCH_DEVICE, {first.qmUid, first.bundleId, first.platform, first.country, first.device,
                                    first.osVersion, r.receivedMs});
         }
-        for (const EventRecord& e : s.events) {
-            auto inserted =
-                db.Exec(INSERT_EVENT, {e.queue, e.qmUid, e.eventName, e.value, e.timeInMs, e.sessionId,
-                                       e.cfgId, e.appVersion, e.level, e.bundleId, e.country, e.device,
-                                       e.platform, e.osVersion, e.sdkVersion, e.receivedMs});
-            (inserted.affected > 0 ? result.eventsStored : result.eventsDuplicate) += 1;
+        // Up to 100 rows a statement keeps within both databases' parameter limits.
+        for (size_t from = 0; from < s.events.size(); from += 100) {
+            const size_t count = std::min<size_t>(100, s.events.size() - from);
+            std::vector<SqlValue> values;
+            values.reserve(count * 16);
+            for (size_t i = from; i < from + count; ++i) {
+                const EventRecord& e = s.events[i];
+                values.insert(values.end(), {e.queue, e.qmUid, e.eventName, e.value, e.timeInMs, e.sessionId,
+                                             e.cfgId, e.appVersion, e.level, e.bundleId, e.country, e.device,
+                                             e.platform, e.osVersion, e.sdkVersion, e.receivedMs});
+            }
+            const auto stored = static_cast<int64_t>(db.Exec(InsertEvents(count), values).rows.size());
+            result.eventsStored += stored;
+            result.eventsDuplicate += static_cast<int64_t>(count) - stored;
         }
         if (s.impression) {
             const ImpressionRecord& i = *s.impression;

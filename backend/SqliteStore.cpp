@@ -4,8 +4,12 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace BackendServer {
 
@@ -26,6 +30,16 @@ public:
         // which keeps every committed request across a crash of the process (not of the machine).
         Exec("PRAGMA journal_mode = WAL", {});
         Exec("PRAGMA synchronous = NORMAL", {});
+    }
+    // Leaves checkpoints (copying the log back into the database file) to the checkpointer's own
+    // connection, so the writer never stops for one.
+    void LeaveCheckpointsToOthers() {
+        Exec("PRAGMA wal_autocheckpoint = 0", {});
+        Exec("PRAGMA cache_size = -65536", {});
+    }
+    // Copies what it can of the log into the database without waiting for anyone.
+    void Checkpoint() noexcept {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     ~SqliteConnection() override {
         for (auto& [sql, statement] : statements)
@@ -97,15 +111,52 @@ private:
     std::map<std::string, sqlite3_stmt*> statements;
 };
 
+// The store with its checkpointer: once a second, a connection of its own moves the write-ahead log into
+// the database file, beside the writer rather than in its way.
+class SqliteStore : public SqlStore {
+public:
+    explicit SqliteStore(const std::string& path)
+        // One connection and group commit: SQLite takes one writer at a time anyway, so the requests of all
+        // server threads are written together, many to a transaction.
+        : SqlStore(
+              SqlDialect{"INTEGER PRIMARY KEY"},
+              [path] {
+                  auto connection = std::make_unique<SqliteConnection>(path);
+                  connection->LeaveCheckpointsToOthers();
+                  return connection;
+              },
+              1, true),
+          checkpoints(path) {
+        checkpointer = std::thread([this] {
+            std::unique_lock lock(mutex);
+            while (!stopping) {
+                wake.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; });
+                checkpoints.Checkpoint();
+            }
+        });
+    }
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        checkpointer.join();
+    }
+
+private:
+    SqliteConnection checkpoints;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::thread checkpointer;
+};
+
 } // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
     if (path.empty()) throw StoreError("the SQLite store needs a file: sqlite:PATH");
-    // One connection and group commit: SQLite takes one writer at a time anyway, so the requests of all
-    // server threads are written together, many to a transaction.
-    return std::make_unique<SqlStore>(
-        SqlDialect{"INTEGER PRIMARY KEY"}, [path] { return std::make_unique<SqliteConnection>(path); }, 1,
-        true);
+    return std::make_unique<SqliteStore>(path);
 }
 
 } // namespace BackendServer

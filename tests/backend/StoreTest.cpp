@@ -213,6 +213,16 @@ TEST_P(StoreTest, EventsAreUniqueByDeviceSessionTimeNameAndValue) {
     EXPECT_EQ(store->Events(QUEUE_XPROMO).size(), 1u);
 }
 
+TEST_P(StoreTest, LargeSubmissionsAreWrittenWhole) {
+    std::vector<EventRecord> events;
+    for (int i = 0; i < 250; ++i)
+        events.push_back(Event("s", 1000 + i % 240, "tick", std::to_string(i % 240)));
+    SubmitResult r = store->Submit(Batch(events));
+    EXPECT_EQ(r.eventsStored, 240);
+    EXPECT_EQ(r.eventsDuplicate, 10);
+    EXPECT_EQ(store->Events().size(), 240u);
+}
+
 // Two backends on one database (or one SQLite file) taking the same batches at once, as when a device
 // resends a batch whose answer it never got: every event is stored exactly once.
 TEST_P(StoreTest, TwoStoresTakingTheSameBatchesAtOnceStoreEachEventOnce) {
