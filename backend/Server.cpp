@@ -93,6 +93,16 @@ Server::Server(Store& store, const Catalog& catalog, ServerOptions options)
             std::fprintf(stderr, "[backend] %s %s %d %zu bytes\n", req.method.c_str(), req.path.c_str(),
                          res.status, req.body.size());
         });
+    // Bodies over the limit are refused by the library before any handler runs; they are still kept.
+    http->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req,
+                                                                        httplib::Response& res) {
+        if (res.status != 413) return httplib::Server::HandlerResponse::Unhandled;
+        RequestRecord r = Record(req);
+        r.status = 413;
+        StoreOnly(r);
+        Message(res, 413, "the body is larger than " + std::to_string(this->options.maxBodyBytes) + " bytes");
+        return httplib::Server::HandlerResponse::Handled;
+    }));
     Routes();
 }
 

@@ -302,4 +302,8 @@ TEST_F(BackendEndpoints, OversizedBodiesGet413) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 413);
     EXPECT_TRUE(backend.Stored().Events().empty());
+    auto requests = backend.Stored().Requests(BackendServer::PATH_EVENTS);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].status, 413);
+    EXPECT_TRUE(requests[0].body.empty());
 }
