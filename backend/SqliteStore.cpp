@@ -18,6 +18,14 @@ namespace {
 class SqliteConnection : public SqlConnection {
 public:
     explicit SqliteConnection(const std::string& path) {
+        // Each connection is used by one thread at a time (the pool sees to it), so SQLite's own locks and
+        // its memory statistics (a lock on every allocation) are not needed. Only possible before SQLite's
+        // first use in the process; later calls are refused and change nothing.
+        static std::once_flag configured;
+        std::call_once(configured, [] {
+            sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+            sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        });
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
