@@ -63,7 +63,7 @@ struct RunnerFrame {
 
     explicit RunnerFrame(const MeasuredLevel& level) {
         Log::SetMinLevel(LogLevel::ERROR);
-        Heel::RunnerRuntime session(ContentDir(), 7, false);
+        Heel::RunnerRuntime session(ContentDir(), 7, false, true); // with the HUD, as the player sees it
         runtime = std::move(session.runtime);
         Runtime& rt = *runtime;
         rt.SetScreenSize({720, 1280});

@@ -204,7 +204,17 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms, written through at start
+// (about 4 MB resident); a level has a few hundred bodies at most, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
+
 
 struct PhysicsWorld::Impl {
     PhysicsSettings settings;
@@ -212,7 +222,7 @@ struct PhysicsWorld::Impl {
     uint64_t appliedLayerRevision = 0;
     Vector3 gravity;
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
