@@ -8,6 +8,7 @@
 #include "game/GameSystem.h"
 #include "game/demo/DemoLevel.h"
 #include "heel/HeelTypes.h"
+#include "surf/SurfTypes.h"
 #include "events/EventTypes.h"
 #include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
@@ -28,4 +29,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
+    Surf::RegisterTypes(registry);
 }
