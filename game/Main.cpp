@@ -8,6 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/GameTypes.h"
 #include "heel/BotPlayer.h"
+#include "surf/SurfBot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,13 +26,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
-    // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels of the level list, played
-    // in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the listed
-    // frames named after --screenshot; --no-steer only presses once (to watch a loss).
+    // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels, then the surf levels,
+    // played in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the
+    // listed frames named after --screenshot; --no-steer only presses once (to watch a loss).
     if (options.HasFlag("--autoplay")) {
-        std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
+        struct Entry {
+            Heel::LevelEntry level;
+            bool surf = false;
+        };
+        std::vector<Entry> levels;
+        for (Heel::LevelEntry& e : Heel::ReadLevelList(options.contentDir))
+            levels.push_back({std::move(e), false});
+        for (Heel::LevelEntry& e : Surf::ReadLevelList(options.contentDir))
+            levels.push_back({std::move(e), true});
         if (auto only = options.GetValue("--level"))
-            std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
+            std::erase_if(levels, [&](const Entry& e) { return e.level.name != *only; });
         if (auto n = options.GetValue("--levels"))
             levels.resize(
                 std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
@@ -48,11 +57,14 @@ int main(int argc, char** argv) {
                 p = *end == ',' ? end + 1 : end;
             }
         bool steer = !options.HasFlag("--no-steer");
-        for (const Heel::LevelEntry& e : levels) {
-            Heel::AutoplayResult r =
-                Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, steer, 60 * 120, view);
-            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
-                        r.multiplier, r.cash, r.frames);
+        for (const Entry& entry : levels) {
+            const Heel::LevelEntry& e = entry.level;
+            Heel::AutoplayResult r = entry.surf ? Surf::PlayLevel(options.contentDir, e.name, e.scene,
+                                                                  options.seed, steer, 60 * 120, view)
+                                                : Heel::PlayLevel(options.contentDir, e.name, e.scene,
+                                                                  options.seed, steer, 60 * 120, view);
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(),
+                        r.won ? "won" : "lost", r.multiplier, r.cash, r.frames);
         }
         return 0;
     }
@@ -72,6 +84,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         runtime.AddSystem(std::make_unique<Heel::BotSystem>(runtime, *bot == "steer"));
+        runtime.AddSystem(std::make_unique<Surf::BotSystem>(runtime, *bot == "steer"));
     }
     if (!options.headless) {
         auto display = Engine::WindowDisplay::Create(runtime, false);

@@ -103,11 +103,11 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
                          const std::string& scene, uint32_t seed, bool steer, int maxFrames = 60 * 120,
                          const AutoplayView& view = {});
 
-// The runner levels of "Heel/levels": name and scene, in order.
+// The levels of a level list ("Heel/levels", the runner's, by default): name and scene, in order.
 struct LevelEntry {
     std::string name, scene;
     int expectedMultiplier = 0, expectedGems = -1;
 };
-std::vector<LevelEntry> ReadLevelList(const std::string& contentDir);
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir, const std::string& list = "Heel/levels");
 
 } // namespace Heel
