@@ -79,7 +79,7 @@ void BigObstacle::OnTriggerEnter(Engine::Collider& other) {
         if (l && l->IsBoost()) return;
         // Several cubes of the pile entering in one step are resolved together once the step is over.
         if (IsDeadCollider(other) && l && l->player.Get() && l->player->GetSkateIndex(cube) >= 0) {
-            entered.push_back(cube);
+            if (Engine::Time::GetTime() >= settleUntil) entered.push_back(cube);
             return;
         }
     }
@@ -113,6 +113,7 @@ void BigObstacle::Resolve() {
             }
     entered.clear();
     if (!top || !surfer) return;
+    settleUntil = Engine::Time::GetTime() + SETTLE_SECONDS;
     // The top cube that touched decides: the cubes below it stay behind; the bottom cube alone costs height.
     if (l->DetachSkate(top, false)) return;
     if (surfer->isBoost) return;

@@ -55,6 +55,9 @@ private:
 class BigObstacle : public Obstacle {
 public:
     static constexpr float KNOCK_FORCE = 50000;
+    // After cubes were lost here, the pile settles down into the wall while it still passes; for this
+    // long its cubes do not hit again.
+    static constexpr float SETTLE_SECONDS = 0.15f;
     bool isHit = false;
     Engine::Handle<Engine::SceneObject> knockBody;
 
@@ -67,6 +70,7 @@ public:
 private:
     // Cubes that entered during the last physics step, resolved together from the top one.
     std::vector<Engine::Handle<Skate>> entered;
+    float settleUntil = -1;
     void Resolve();
 };
 

@@ -199,7 +199,7 @@ def pieces():
             box('PostC', (0.12, 0.7, 0.12), rail, (0, 0.35, 19.5))]})
     # A raised platform 5 high and 20 long; its volume lifts the surfer onto it and lets it down after.
     write(T + 'HighPlatform', {'name': 'HighPlatform', 'tag': 'HighPlatform', 'layer': 5, 'components': [
-        {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [5, 2, 20], 'center': [0, 1, 10]}], 'children': [
+        {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [5, 10, 20], 'center': [0, 5, 10]}], 'children': [
         box('Block', (5, 4.9, 20), platform, (0, 2.45, 10.8), shape='ROUNDED_BOX', corner=0.2),
         box('Step', (5, 0.2, 0.8), edge, (0, 4.9, 0.6))]})
     # A kicker ramp: the surfer pitches up and hops.
@@ -271,7 +271,7 @@ def pieces():
     # The camera rig, carried with the level node.
     write(T + 'CameraRig', {'name': 'GameCamera', 'id': 'gamecam', 'components': [
         {'type': 'Surf.GameCamera', 'mainCamera': '#gamecam/Main'}], 'children': [
-        {'name': 'Main', 'position': [0, 4.5, -6.5], 'rotation': [22, 0, 0], 'components': [
+        {'name': 'Main', 'position': [0, 3.6, -7.5], 'rotation': [14, 0, 0], 'components': [
             {'type': 'Engine.SceneCamera', 'fieldOfView': 60, 'clearColor': '#BDE6FF', 'farClip': 300}]}]})
     # The surfer: a pile of cubes under a dressed character.
     write(T + 'Surfer', {'name': 'Surfer', 'id': 'surfer', 'layer': 2, 'components': [

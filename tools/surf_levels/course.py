@@ -40,11 +40,14 @@ def tint(obj, parts, colour):
     return obj
 
 
-def road(z0, z1, pack):
-    """Road from z0 to z1, in 10-long pieces."""
+def road(z0, z1, pack, holes=()):
+    """Road from z0 to z1, in 10-long pieces, open where a hole (a gap's start) leaves 10 units out."""
     out, z = [], z0
     r, e, _, _ = PACKS[pack]
     while z < z1:
+        if any(h <= z < h + 10 for h in holes):
+            z += 10
+            continue
         piece = place('Road', 0, 0, z + 5)
         tint(piece, ['Slab'], r)
         tint(piece, ['EdgeL', 'EdgeR'], e)
@@ -77,7 +80,7 @@ def rail(z, x=0.0, length=20):
 
 
 def level(name, length, course, track, pack='Morning', music='Sounds/BGM.wav', speed=10.0, steps=30,
-          extra_objects=(), endless=None, surfer_set=None):
+          extra_objects=(), endless=None, surfer_set=None, holes=()):
     """A level: the course runs from z = 0 to `length`, where the finish line stands; the finish path
     climbs the podium behind it."""
     r, e, w, sky = PACKS[pack]
@@ -109,7 +112,7 @@ def level(name, length, course, track, pack='Morning', music='Sounds/BGM.wav', s
             {'name': 'FinishPath', 'id': 'finish', 'components': [{'type': 'Engine.PathCurve', 'points': finish_pts}]},
             place('Finish', 0, 0, zf),
             place('Podium', 0, 0, zp, name='Podium'),
-        ] + road(-20, zp + 10, pack)
+        ] + road(-20, zp + 10, pack, holes) + [place('Gap', 0, 0, h) for h in holes]
     objects += course
     with open(os.path.join(ROOT, 'Scenes', name + '.json'), 'w') as f:
         json.dump({'objects': objects}, f, indent=1)
