@@ -642,7 +642,8 @@ Engine::Routine PlayerController::WaitForWin() {
 void PlayerController::StackPose() {
     Engine::Animator* a = animChar.Get();
     if (!a) return;
-    if (!a->IsInState(STACK_STATE)) a->Play(a->GetCurrentStateName());
+    // Whatever plays is cut short: the pile pose starts at once.
+    if (!a->IsInState(STACK_STATE)) a->Play(STACK_STATE);
     a->SetTrigger(STACK_STATE);
 }
 
