@@ -59,12 +59,15 @@ int main(int argc, char** argv) {
         bool steer = !options.HasFlag("--no-steer");
         for (const Entry& entry : levels) {
             const Heel::LevelEntry& e = entry.level;
+            int frames = e.expectedMultiplier == Heel::LevelEntry::ENDLESS ? 60 * 60 : 60 * 120;
             Heel::AutoplayResult r = entry.surf ? Surf::PlayLevel(options.contentDir, e.name, e.scene,
-                                                                  options.seed, steer, 60 * 120, view)
+                                                                  options.seed, steer, frames, view)
                                                 : Heel::PlayLevel(options.contentDir, e.name, e.scene,
                                                                   options.seed, steer, 60 * 120, view);
-            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(),
-                        r.won ? "won" : "lost", r.multiplier, r.cash, r.frames);
+            // An endless course is played for a minute and either survived or lost.
+            const char* outcome = r.won ? "won" : r.survived ? "survived" : "lost";
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), outcome,
+                        r.multiplier, r.cash, r.frames);
         }
         return 0;
     }

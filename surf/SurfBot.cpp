@@ -45,7 +45,11 @@ void BotPlayer::BeforeFrame() {
         return;
     }
     float xDir = 0;
+    // A course made of sections carries a line in each; an authored course has one for the level.
     BotTrack* t = track.Get();
+    if (Engine::PathCurve* path = level->coursePath.Get())
+        if (Engine::SceneObject* section = path->GetSceneObject().GetParent())
+            if (BotTrack* own = section->GetComponentInChildren<BotTrack>()) t = own;
     if (steer && t && !p->onRoute && !p->isFinish && !p->IsDead()) {
         float ahead = level->distanceTravelled + level->speed * LOOK_AHEAD_SECONDS;
         float error = t->TargetX(ahead) - p->SideValue;
@@ -131,6 +135,7 @@ Heel::AutoplayResult PlayLevel(const std::string& contentDir, const std::string&
         if (game->state != Game::State::RUN) break;
     }
     result.won = game->state != Game::State::RUN && game->hasWon;
+    if (Level* l = played.Get()) result.survived = !l->hasEnded && !(l->player.Get() && l->player->IsDead());
     result.multiplier = Heel::HeelGameData::GetSuperMultiplier();
     result.cash = Heel::HeelGameData::GetCashAmount() - startCash;
     return result;

@@ -20,6 +20,14 @@ class SurfLevel : public ::testing::TestWithParam<Heel::LevelEntry> {};
 
 TEST_P(SurfLevel, TheSteeringBotWinsWithTheAuthoredMultiplier) {
     const Heel::LevelEntry& e = GetParam();
+    if (e.expectedMultiplier == Heel::LevelEntry::ENDLESS) {
+        // A course without an end: a minute of it is survived, coins taken on the way.
+        Heel::AutoplayResult r = Surf::PlayLevel(CONTENT, e.name, e.scene, SEED, true, 60 * 60);
+        EXPECT_TRUE(r.survived) << e.name << " lost after " << r.frames << " frames";
+        EXPECT_EQ(r.frames, 60 * 60) << e.name;
+        EXPECT_GT(r.gems, 0) << e.name;
+        return;
+    }
     Heel::AutoplayResult r = Surf::PlayLevel(CONTENT, e.name, e.scene, SEED, true);
     EXPECT_TRUE(r.won) << e.name << " lost after " << r.frames << " frames";
     EXPECT_EQ(r.multiplier, e.expectedMultiplier) << e.name;

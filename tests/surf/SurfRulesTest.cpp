@@ -315,3 +315,51 @@ TEST(SurfEffects, PickupsHoverAndPulseOnTheirCycle) {
 }
 
 } // namespace
+
+namespace {
+
+// The endless course with `templates` section templates, ridden by the authored surfer.
+struct Endless {
+    Heel::RunnerRuntime session{CONTENT, 7};
+    Engine::Runtime& rt = *session.runtime;
+    Surf::LevelEndlessMode* level = nullptr;
+
+    explicit Endless(const std::vector<std::string>& templates) {
+        rt.SetActiveScene(rt.CreateScene("SurfEndlessRules"));
+        Engine::SceneObject* node = rt.CreateObject("Level");
+        level = node->AddComponent<Surf::LevelEndlessMode>();
+        for (const std::string& t : templates)
+            level->listPathways.push_back(rt.GetResources().LoadTemplate(t));
+        auto surfer = rt.GetResources().LoadTemplate("Surf/Templates/Surfer");
+        level->player =
+            rt.Instantiate(*surfer, &node->GetTransform())->GetComponent<Surf::PlayerController>();
+        level->speed = 30; // a section every two seconds
+        rt.CreateObject("Touch")->AddComponent<Engine::TouchSurface>()->target = node;
+        session.game->InitLevel(level, false);
+        session.game->state = Game::State::RUN;
+        rt.GetInput().InjectDown(rt.GetScreenSize() * 0.5f);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            rt.Frame(FRAME);
+    }
+};
+
+TEST(SurfEndless, SectionsFollowOneAnotherEvenWithASingleTemplate) {
+    for (size_t n : {size_t(1), size_t(3)}) {
+        std::vector<std::string> all = {"Surf/Sections/Wall", "Surf/Sections/Pickups", "Surf/Sections/Walls"};
+        Endless t({all.begin(), all.begin() + long(n)});
+        ASSERT_TRUE(t.level->currentSection.Get()) << n;
+        ASSERT_TRUE(t.level->nextSection.Get()) << n;
+        Engine::Vector3 end = t.level->coursePath->GetVertexPoint(t.level->coursePath->GetVertexCount() - 1);
+        EXPECT_LT((t.level->nextSection->GetTransform().GetPosition() - end).Magnitude(), 1e-3f);
+        t.level->player->isBoost = true; // nothing on the course stops it
+        t.Frames(60 * 7);
+        EXPECT_GE(t.level->sectionsSpawned, 4) << n << " templates";
+        EXPECT_LT(t.level->distanceTravelled, 61.0f) << "the distance wraps at every section end";
+        // Sections behind are destroyed: never more than the one behind, the ridden one and the next.
+        EXPECT_LE(t.rt.FindObjectsOfType<Surf::Pathway>(true).size(), 3 + n) << n << " templates";
+    }
+}
+
+} // namespace

@@ -92,7 +92,8 @@ def level(name, length, course, track, pack='Morning', music='Sounds/BGM.wav', s
     finish_pts.append([0, CUBE * steps, zp + STEP * steps + 2])
     lvl = {'type': 'Surf.Level', 'player': '#surfer', 'speed': speed, 'coursePath': '#course',
            'finishPath': '#finish', 'gameCamera': '#gamecam', 'music': music}
-    if endless: lvl = dict(lvl, **endless)
+    if endless:
+        lvl = {k: v for k, v in dict(lvl, **endless).items() if v is not None}
     surfer = place('Surfer', id_='surfer', name='Surfer', set_=dict({'Surf.PlayerController.mainCamera': '#gamecam/Main'},
                                                                   **(surfer_set or {})))
     objects = [
@@ -102,13 +103,13 @@ def level(name, length, course, track, pack='Morning', music='Sounds/BGM.wav', s
                                                                {'type': 'Engine.SceneFog', 'color': sky, 'start': 40,
                                                                 'end': 140}]},
         place('CameraRig', id_='gamecam', name='GameCamera', set_={'Main:Engine.SceneCamera.clearColor': sky}),
-        {'name': 'CoursePath', 'id': 'course', 'components': [
-            {'type': 'Engine.PathCurve', 'points': [[0, 0, 0], [0, 0, length / 2], [0, 0, length + 60]]}]},
-        {'name': 'BotTrack', 'components': [{'type': 'Surf.BotTrack',
-                                             'points': [{'d': d, 'x': x} for d, x in track]}]},
     ] + list(extra_objects)
     if not endless:
         objects += [
+            {'name': 'CoursePath', 'id': 'course', 'components': [
+                {'type': 'Engine.PathCurve', 'points': [[0, 0, 0], [0, 0, length / 2], [0, 0, length + 60]]}]},
+            {'name': 'BotTrack', 'components': [{'type': 'Surf.BotTrack',
+                                                 'points': [{'d': d, 'x': x} for d, x in track]}]},
             {'name': 'FinishPath', 'id': 'finish', 'components': [{'type': 'Engine.PathCurve', 'points': finish_pts}]},
             place('Finish', 0, 0, zf),
             place('Podium', 0, 0, zp, name='Podium'),
