@@ -129,9 +129,11 @@ Heel::AutoplayResult PlayLevel(const std::string& contentDir, const std::string&
         if (trace && l && frame % 15 == 0)
             if (PlayerController* p = l->player.Get())
                 std::fprintf(
-                    stderr, "f%ld d=%.2f side=%.2f y=%.2f state=%d cubes=%d finish=%d route=%d steps=%d\n",
-                    frame, l->distanceTravelled, p->SideValue, p->GetTransform().GetLocalPosition().y,
-                    int(p->state), p->SkateCount(), int(p->isFinish), int(p->onRoute), l->podiumTriggerCount);
+                    stderr,
+                    "f%ld d=%.2f path=%.1f side=%.2f y=%.2f state=%d cubes=%d finish=%d route=%d steps=%d\n",
+                    frame, l->distanceTravelled, l->coursePath.Get() ? l->coursePath->GetLength() : -1.0f,
+                    p->SideValue, p->GetTransform().GetLocalPosition().y, int(p->state), p->SkateCount(),
+                    int(p->isFinish), int(p->onRoute), l->podiumTriggerCount);
         if (game->state != Game::State::RUN) break;
     }
     result.won = game->state != Game::State::RUN && game->hasWon;

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "surf/Effects.h"
 #include "surf/GameCamera.h"
+#include "surf/MapGenerator.h"
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
@@ -14,6 +15,9 @@ namespace Surf {
 void RegisterTypes(Engine::TypeRegistry& registry) {
     PlayerController::RegisterNames();
     PowerUpAnimation::RegisterNames();
+    PoolManager::RegisterNames();
+    MapGenerator::RegisterNames();
+    CubeElement::RegisterNames();
     registry.RegisterComponent<Level>("Surf.Level");
     registry.RegisterComponent<LevelEndlessMode>("Surf.LevelEndlessMode");
     registry.RegisterComponent<Pathway>("Surf.Pathway");
@@ -39,6 +43,10 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<GameCamera>("Surf.GameCamera");
     registry.RegisterComponent<PowerUpAnimation>("Surf.PowerUpAnimation");
     registry.RegisterComponent<BotTrack>("Surf.BotTrack");
+    registry.RegisterComponent<MapGenerator>("Surf.MapGenerator");
+    registry.RegisterComponent<PoolManager>("Surf.PoolManager");
+    registry.RegisterComponent<CubeElement>("Surf.CubeElement");
+    registry.RegisterComponent<RoadCubeGen>("Surf.RoadCubeGen");
 }
 
 } // namespace Surf
