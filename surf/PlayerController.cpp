@@ -52,12 +52,15 @@ void DetachToWorld(Engine::SceneObject& o) {
     o.GetTransform().SetParent(nullptr, true);
 }
 
-// Frees a body from the pile's rules: no constraints, not kinematic.
+// Frees a cube from the pile's rules: a free, solid body. In the pile its volume only senses what it
+// passes through, so the pile costs the physics step no contacts with the road.
 void FreeBody(Engine::SceneObject& o) {
     if (Engine::Rigidbody* rb = o.GetComponent<Engine::Rigidbody>()) {
         rb->SetConstraints(0);
         rb->SetKinematic(false);
     }
+    for (Engine::Collider* c : o.GetComponents<Engine::Collider>())
+        c->SetTrigger(false);
 }
 
 // Progress of a tween of `duration` with the default ease after one frame of `dt`: the pile sway and the

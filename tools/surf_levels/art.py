@@ -162,7 +162,9 @@ def pieces():
     write(T + 'Cube', {'name': 'Cube', 'id': 'cube', 'tag': 'DeadCollider', 'layer': 2, 'components': [
         {'type': 'Surf.Skate', 'display': '#cube/Display'},
         {'type': 'Engine.Rigidbody', 'mass': 1, 'isKinematic': True},
-        {'type': 'Engine.BoxCollider', 'size': [CUBE * 0.9, CUBE * 0.9, 0.25]}], 'children': [{'name': 'Display'}]})
+        # Shorter than the cube, so neighbours in the pile (a cube's height apart) never share a pair to test.
+        {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [CUBE * 0.9, CUBE * 0.7, 0.25]}],
+        'children': [{'name': 'Display'}]})
     # A pickup of n cubes: one child per cube.
     for n in (1, 2, 3, 5):
         write(T + 'CubePickup%d' % n, {'name': 'CubePickup', 'layer': 4, 'components': [
@@ -177,7 +179,8 @@ def pieces():
         {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [0.9, 0.9, 0.3], 'center': [0, 0.45, 0]}],
         'id': 'ob', 'children': [{'name': 'Body', 'components': [
             {'type': 'Engine.Rigidbody', 'mass': 40, 'isKinematic': True},
-            {'type': 'Engine.BoxCollider', 'size': [0.9, 0.9, 0.9], 'center': [0, 0.45, 0]}], 'children': [
+            # Clear of the road while it stands, so it costs the physics step nothing until knocked away.
+            {'type': 'Engine.BoxCollider', 'size': [0.8, 0.8, 0.8], 'center': [0, 0.5, 0]}], 'children': [
             box('Display', (0.9, 0.9, 0.9), obstacle, (0, 0.45, 0), shape='ROUNDED_BOX', corner=0.08)]}]})
     # A wall across the road, `h` cubes high: the cubes below the top one that touches stay behind.
     for h in (1, 2, 3, 4):
@@ -276,7 +279,7 @@ def pieces():
     # The surfer: a pile of cubes under a dressed character.
     write(T + 'Surfer', {'name': 'Surfer', 'id': 'surfer', 'layer': 2, 'components': [
         {'type': 'Engine.Rigidbody', 'mass': 1, 'isKinematic': True},
-        {'type': 'Engine.BoxCollider', 'size': [0.6, 0.4, 0.6], 'center': [0, 0.35, 0]},
+        {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [0.6, 0.4, 0.6], 'center': [0, 0.35, 0]},
         {'type': 'Surf.PlayerController', 'display': '#surfer/Display', 'character': '#surfer/Display/Character',
          'body': '#surfer/Display/Character/Body', 'outfitModel': '#surfer/Display/Character/Body/Model',
          'animChar': '#surfer/Display/Character/Body/Model', 'grindEffect': '#surfer/Grind',
