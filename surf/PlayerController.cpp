@@ -834,6 +834,22 @@ void PlayerController::ResetSkatesPosition() {
             }
 }
 
+void PlayerController::BuildPile(int count) {
+    Engine::SceneObject* root = PileRoot.Get();
+    Engine::Runtime* rt = Engine::Runtime::Current();
+    while (SkateCount() < count && SkateCount() < MAX_SKATES && root && SkateTemplate) {
+        Engine::SceneObject* copy = rt->Instantiate(*SkateTemplate, &root->GetTransform());
+        if (!copy) break;
+        copy->GetTransform().SetLocalPosition(Vector3(0, float(SkateCount()) * skateHeight, 0));
+        Skates.push_back(copy);
+        tallness += skateHeight;
+    }
+    if (Engine::SceneObject* c = character.Get()) {
+        Vector3 p = c->GetTransform().GetLocalPosition();
+        c->GetTransform().SetLocalPosition(Vector3(p.x, tallness, p.z));
+    }
+}
+
 void PlayerController::UpdateSkates() {
     for (auto& h : Skates)
         if (Engine::SceneObject* cube = h.Get())

@@ -131,6 +131,8 @@ public:
     void UpdateSkates();
     void PreviewSkates(const Heel::ShopItemData& data);
     int SkateCount() const { return int(Skates.size()); }
+    // Stands the surfer on `count` cubes without a level (the home showroom).
+    void BuildPile(int count);
 
     // Framework
     void BeginLevel() override;

@@ -7,6 +7,7 @@
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
+#include "surf/ShowroomSurfer.h"
 #include "surf/SurfBotTrack.h"
 #include "surf/SurfLevel.h"
 
@@ -47,6 +48,9 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<PoolManager>("Surf.PoolManager");
     registry.RegisterComponent<CubeElement>("Surf.CubeElement");
     registry.RegisterComponent<RoadCubeGen>("Surf.RoadCubeGen");
+    registry.RegisterComponent<ShowroomSurfer>("Surf.ShowroomSurfer");
+    // Home scenes written before the surfer existed name its stand-in; the surfer takes its place.
+    registry.RegisterComponent<ShowroomSurfer>("ShowroomStandIn");
 }
 
 } // namespace Surf
