@@ -8,6 +8,7 @@
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
 #include "surf/ShowroomSurfer.h"
+#include "surf/SimpleCameraController.h"
 #include "surf/SurfBotTrack.h"
 #include "surf/SurfLevel.h"
 
@@ -49,6 +50,7 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<CubeElement>("Surf.CubeElement");
     registry.RegisterComponent<RoadCubeGen>("Surf.RoadCubeGen");
     registry.RegisterComponent<ShowroomSurfer>("Surf.ShowroomSurfer");
+    registry.RegisterComponent<SimpleCameraController>("Surf.SimpleCameraController");
     // Home scenes written before the surfer existed name its stand-in; the surfer takes its place.
     registry.RegisterComponent<ShowroomSurfer>("ShowroomStandIn");
 }

@@ -29,6 +29,7 @@ private:
     std::unique_ptr<Window> window;
     RenderSystem* renderSystem = nullptr;
     bool mouseHeld = false;
+    bool cursorLocked = false; // as last applied to SDL
 };
 
 } // namespace Engine

@@ -1,4 +1,5 @@
-// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and bots.
+// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and
+// bots.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -11,12 +12,12 @@ namespace Engine {
 enum class PointerPhase : int32_t { DOWN = 0, DRAG = 1, UP = 2 };
 
 struct PointerEvent {
-    int pointerId = 0;  // the held mouse is touch 0
+    int pointerId = 0; // the held mouse is touch 0
     PointerPhase phase = PointerPhase::DOWN;
-    Vector2 position;       // pixels, origin bottom-left
-    Vector2 delta;          // since the previous event of this pointer
-    Vector2 pressPosition;  // where this pointer went down
-    bool isPointer = true;  // false for synthetic events that carry no pointer
+    Vector2 position;      // pixels, origin bottom-left
+    Vector2 delta;         // since the previous event of this pointer
+    Vector2 pressPosition; // where this pointer went down
+    bool isPointer = true; // false for synthetic events that carry no pointer
 };
 
 // Something that takes pointer events before the ones below it (UI first, the touch surface last).
@@ -27,6 +28,9 @@ public:
     virtual bool OnPointerEvent(const PointerEvent& e) = 0;
     virtual int GetPointerPriority() const { return 0; }
 };
+
+// Keys the desktop build reads (a developer's free camera); a headless run has none held.
+enum class Key : int32_t { W = 0, A = 1, S = 2, D = 3, Q = 4, E = 5, LEFT_SHIFT = 6, ESCAPE = 7, COUNT = 8 };
 
 class Input {
 public:
@@ -50,6 +54,23 @@ public:
     // Delivers the queued events in order; called by the runtime at the start of a frame.
     void Dispatch();
 
+    // Keyboard, the secondary (right) mouse button, mouse motion and the wheel: set by the window as its
+    // events arrive, seen by game code from the next frame's dispatch on.
+    void SetKey(Key key, bool down);
+    bool IsKeyHeld(Key key) const { return keysHeld[size_t(key)]; }
+    void SetSecondaryButton(bool down) { secondaryPending = down; }
+    bool IsSecondaryHeld() const { return secondaryHeld; }
+    bool WasSecondaryPressedThisFrame() const { return secondaryPressed; }
+    bool WasSecondaryReleasedThisFrame() const { return secondaryReleased; }
+    void AddMouseMotion(Vector2 pixels) { motionPending = motionPending + pixels; }
+    void AddScroll(float y) { scrollPending += y; }
+    // Mouse movement (pixels, y up) and wheel turns since the last frame.
+    Vector2 GetMouseMotion() const { return motion; }
+    float GetScroll() const { return scroll; }
+    // Whether the cursor should be hidden and held in the window (the window applies it).
+    void SetCursorLocked(bool locked) { cursorLocked = locked; }
+    bool IsCursorLocked() const { return cursorLocked; }
+
 private:
     struct PointerState {
         int id = 0;
@@ -63,6 +84,11 @@ private:
     std::vector<PointerReceiver*> receivers;
     std::vector<PointerState> pointers;
     bool dispatching = false;
+    bool keysPending[size_t(Key::COUNT)] = {}, keysHeld[size_t(Key::COUNT)] = {};
+    bool secondaryPending = false, secondaryHeld = false, secondaryPressed = false, secondaryReleased = false;
+    Vector2 motionPending, motion;
+    float scrollPending = 0, scroll = 0;
+    bool cursorLocked = false;
 };
 
 } // namespace Engine

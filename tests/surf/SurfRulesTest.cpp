@@ -1,6 +1,6 @@
 // The surf mode's rules on a small course built in the test: steering from drags, the side-wall limit,
 // the pile (adding, obstacle hits, podium steps, cube hits), the win and loss waits, the boost, rail
-// balance, and the reward multiplier.
+// balance, the reward multiplier, and the developer's free camera.
 #include "engine/core/Runtime.h"
 #include "engine/core/TouchSurface.h"
 #include "engine/path/PathCurve.h"
@@ -12,6 +12,7 @@
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
+#include "surf/SimpleCameraController.h"
 #include "surf/SurfLevel.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,47 @@ TEST(SurfEndless, SectionsFollowOneAnotherEvenWithASingleTemplate) {
         // Sections behind are destroyed: never more than the one behind, the ridden one and the next.
         EXPECT_LE(t.rt.FindObjectsOfType<Surf::Pathway>(true).size(), 3 + n) << n << " templates";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SurfFreeCamera, KeysMoveItAndTheRightButtonTurnsIt) {
+    Heel::RunnerRuntime session{CONTENT, 7};
+    Engine::Runtime& rt = *session.runtime;
+    rt.SetActiveScene(rt.CreateScene("FreeCamera"));
+    auto* cam = rt.CreateObject("Camera")->AddComponent<Surf::SimpleCameraController>();
+    cam->boost = 0; // one unit a second
+    Engine::Input& input = rt.GetInput();
+    input.SetKey(Engine::Key::W, true);
+    for (int i = 0; i < 60; ++i)
+        rt.Frame(FRAME);
+    EXPECT_NEAR(cam->m_TargetCameraState.z, 1.0f, 0.02f);
+    EXPECT_GT(cam->GetTransform().GetPosition().z, 0.9f) << "the shown pose follows within its lerp time";
+    input.SetKey(Engine::Key::W, false);
+    input.SetKey(Engine::Key::LEFT_SHIFT, true);
+    input.SetKey(Engine::Key::E, true);
+    for (int i = 0; i < 6; ++i)
+        rt.Frame(FRAME);
+    EXPECT_NEAR(cam->m_TargetCameraState.y, 1.0f, 0.02f) << "Shift moves ten times as fast";
+    input.SetKey(Engine::Key::LEFT_SHIFT, false);
+    input.SetKey(Engine::Key::E, false);
+    input.SetSecondaryButton(true);
+    input.AddMouseMotion({1, 0}); // a one-pixel move turns by the curve's end value
+    rt.Frame(FRAME);
+    EXPECT_TRUE(input.IsCursorLocked());
+    EXPECT_NEAR(cam->m_TargetCameraState.yaw, 2.5f, 1e-3f);
+    input.SetSecondaryButton(false);
+    rt.Frame(FRAME);
+    EXPECT_FALSE(input.IsCursorLocked());
+}
+
+TEST(SurfFreeCamera, TheSensitivityCurveRisesFromHalfToTwoAndAHalf) {
+    EXPECT_NEAR(Surf::SimpleCameraController::MouseSensitivity(0), 0.5f, 1e-5f);
+    EXPECT_NEAR(Surf::SimpleCameraController::MouseSensitivity(1), 2.5f, 1e-5f);
+    EXPECT_NEAR(Surf::SimpleCameraController::MouseSensitivity(5), 2.5f, 1e-5f);
+    EXPECT_GT(Surf::SimpleCameraController::MouseSensitivity(0.1f), 0.5f + 0.1f * 4); // leaves steeply
 }
 
 } // namespace
