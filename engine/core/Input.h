@@ -1,5 +1,4 @@
-// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and
-// bots.
+// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and bots.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -12,12 +11,12 @@ namespace Engine {
 enum class PointerPhase : int32_t { DOWN = 0, DRAG = 1, UP = 2 };
 
 struct PointerEvent {
-    int pointerId = 0; // the held mouse is touch 0
+    int pointerId = 0;  // the held mouse is touch 0
     PointerPhase phase = PointerPhase::DOWN;
-    Vector2 position;      // pixels, origin bottom-left
-    Vector2 delta;         // since the previous event of this pointer
-    Vector2 pressPosition; // where this pointer went down
-    bool isPointer = true; // false for synthetic events that carry no pointer
+    Vector2 position;       // pixels, origin bottom-left
+    Vector2 delta;          // since the previous event of this pointer
+    Vector2 pressPosition;  // where this pointer went down
+    bool isPointer = true;  // false for synthetic events that carry no pointer
 };
 
 // Something that takes pointer events before the ones below it (UI first, the touch surface last).
