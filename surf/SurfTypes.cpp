@@ -7,6 +7,7 @@
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
+#include "surf/RubberEffect.h"
 #include "surf/ShowroomSurfer.h"
 #include "surf/SimpleCameraController.h"
 #include "surf/SurfBotTrack.h"
@@ -20,6 +21,7 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     PoolManager::RegisterNames();
     MapGenerator::RegisterNames();
     CubeElement::RegisterNames();
+    RubberEffect::RegisterNames();
     registry.RegisterComponent<Level>("Surf.Level");
     registry.RegisterComponent<LevelEndlessMode>("Surf.LevelEndlessMode");
     registry.RegisterComponent<Pathway>("Surf.Pathway");
@@ -51,6 +53,8 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<RoadCubeGen>("Surf.RoadCubeGen");
     registry.RegisterComponent<ShowroomSurfer>("Surf.ShowroomSurfer");
     registry.RegisterComponent<SimpleCameraController>("Surf.SimpleCameraController");
+    registry.RegisterComponent<RubberEffect>("Surf.RubberEffect");
+    registry.RegisterComponent<UIBoostController>("Surf.UIBoostController");
     // Home scenes written before the surfer existed name its stand-in; the surfer takes its place.
     registry.RegisterComponent<ShowroomSurfer>("ShowroomStandIn");
 }

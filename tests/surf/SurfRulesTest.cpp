@@ -5,6 +5,8 @@
 #include "engine/core/TouchSurface.h"
 #include "engine/path/PathCurve.h"
 #include "engine/physics/scene/Colliders.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/SceneRendering.h"
 #include "game/Game.h"
 #include "heel/BotPlayer.h"
 #include "heel/HeelGameData.h"
@@ -12,6 +14,7 @@
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
+#include "surf/RubberEffect.h"
 #include "surf/SimpleCameraController.h"
 #include "surf/SurfLevel.h"
 
@@ -402,6 +405,45 @@ TEST(SurfFreeCamera, TheSensitivityCurveRisesFromHalfToTwoAndAHalf) {
     EXPECT_NEAR(Surf::SimpleCameraController::MouseSensitivity(1), 2.5f, 1e-5f);
     EXPECT_NEAR(Surf::SimpleCameraController::MouseSensitivity(5), 2.5f, 1e-5f);
     EXPECT_GT(Surf::SimpleCameraController::MouseSensitivity(0.1f), 0.5f + 0.1f * 4); // leaves steeply
+}
+
+} // namespace
+
+namespace {
+
+TEST(SurfRubber, AMeshAtRestSettlesAndSleepsAndAMoveWakesIt) {
+    Heel::RunnerRuntime session{CONTENT, 7};
+    Engine::Runtime& rt = *session.runtime;
+    rt.SetActiveScene(rt.CreateScene("Rubber"));
+    Engine::SceneObject* o = rt.CreateObject("Jelly");
+    o->AddComponent<Engine::MeshRenderer>();
+    auto* rubber = o->AddComponent<Surf::RubberEffect>();
+    rubber->m_Presets = Surf::RubberEffect::RubberType::RubberDuck;
+    for (int i = 0; i < 300; ++i)
+        rt.Frame(FRAME);
+    ASSERT_TRUE(rubber->WorkingMesh);
+    EXPECT_EQ(rubber->m_Stiffness, 0.5f) << "the preset's values";
+    EXPECT_TRUE(rubber->sleeping);
+    int settled = rubber->rewrites;
+    for (int i = 0; i < 60; ++i)
+        rt.Frame(FRAME);
+    EXPECT_EQ(rubber->rewrites, settled) << "a sleeping mesh is not rewritten";
+    o->GetTransform().SetPosition({0, 0, 1});
+    rt.Frame(FRAME);
+    rt.Frame(FRAME);
+    EXPECT_FALSE(rubber->sleeping);
+    EXPECT_GT(rubber->rewrites, settled);
+    // The top of the box lags behind the move; its foot does not.
+    auto moved = rubber->WorkingMesh->Vertices();
+    auto rest = rubber->OriginalMesh->Vertices();
+    float topLag = 0, footLag = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        float lag = (moved[i] - rest[i]).Magnitude();
+        if (rest[i].y > 0.4f) topLag = std::max(topLag, lag);
+        if (rest[i].y < -0.4f) footLag = std::max(footLag, lag);
+    }
+    EXPECT_GT(topLag, 0.01f);
+    EXPECT_LT(footLag, 1e-4f);
 }
 
 } // namespace
