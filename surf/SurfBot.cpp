@@ -27,8 +27,16 @@ void BotPlayer::BeforeFrame() {
     if (!level.Get()) {
         level = runtime.FindObjectOfType<Level>();
         if (!level.Get()) return;
-        track = runtime.FindObjectOfType<BotTrack>();
+        track.Reset();
         pressed = false;
+    }
+    // The line of this level's own scene: the level before may still be on its way out.
+    if (BotTrack* t = track.Get();
+        !t || t->GetSceneObject().GetScene() != level->GetSceneObject().GetScene()) {
+        track.Reset();
+        for (BotTrack* candidate : runtime.FindObjectsOfType<BotTrack>())
+            if (candidate->GetSceneObject().GetScene() == level->GetSceneObject().GetScene())
+                track = candidate;
     }
     PlayerController* p = level->player.Get();
     if (!p) return;
@@ -55,6 +63,10 @@ void BotPlayer::BeforeFrame() {
         float error = t->TargetX(ahead) - p->SideValue;
         xDir = Engine::Mathf::Clamp(error * LATERAL_GAIN, -1.0f, 1.0f);
     }
+    if (std::getenv("SURF_FLOW_TRACE") && ++traceFrame % 30 == 0)
+        std::fprintf(stderr, "bot d=%.1f side=%.2f x=%.2f cubes=%d state=%d track=%zu\n",
+                     level->distanceTravelled, p->SideValue, xDir, p->SkateCount(), int(p->state),
+                     t ? t->points.size() : size_t(0));
     // Every frame a drag, so a still finger sends no steering: the last drag's rate would otherwise go on.
     float width = runtime.GetScreenSize().x;
     finger.x += xDir * width / Level::TOUCH_SENSITIVITY;

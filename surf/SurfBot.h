@@ -33,6 +33,7 @@ private:
     bool steer;
     bool pressed = false;
     Engine::Vector2 finger;
+    long traceFrame = 0;
     Engine::Handle<Level> level;
     Engine::Handle<BotTrack> track;
 };

@@ -49,7 +49,8 @@ stack = write('Stack', {'name': 'Stack', 'children': [
 fly_gap = write('FlyGap', {'name': 'FlyGap', 'children': [
     {'template': T + 'FlyPad', 'name': 'Pad', 'position': [0, 1, -0.45], 'scale': [0.2, 0.2, 0.2]},
     {'name': 'Hole', 'position': [0, 1, 0], 'tag': 'Gap', 'layer': 5, 'components': [
-        {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [1, 0.12, 0.2], 'center': [0, 0.06, 0.1]}]}]})
+        # At the hole's far edge: a surfer the pad lifted is well above it by then, even boosted.
+        {'type': 'Engine.BoxCollider', 'isTrigger': True, 'size': [1, 0.12, 0.2], 'center': [0, 0.06, 0.4]}]}]})
 # The finish zone, authored at a fifth of its size: the generator scales it by the generator's scale.
 finish_pts = [[0, 0, -2.5], [0, 0, 3.0]]
 for i in range(30):
