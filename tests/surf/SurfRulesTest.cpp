@@ -447,3 +447,86 @@ TEST(SurfRubber, AMeshAtRestSettlesAndSleepsAndAMoveWakesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Rides the course until the level node passes z (or the run ends).
+void RideTo(Course& t, float z) {
+    for (int i = 0; i < 60 * 30 && t.level->GetTransform().GetPosition().z < z && !t.surfer->IsDead(); ++i)
+        t.Frames(1);
+}
+
+TEST(SurfCourse, AVolumeThatReactsOnceIsSpentAndRenamed) {
+    struct Case {
+        const char* tmpl;
+        bool dies;
+    };
+    const Case cases[] = {{"Surf/Templates/Ramp", false}, {"Surf/Templates/Gap", true}};
+    for (const Case& c : cases) {
+        Course t;
+        Engine::SceneObject* volume = t.Spawn(c.tmpl, {0, 0, 8});
+        t.Press();
+        RideTo(t, 12);
+        EXPECT_EQ(volume->GetName(), "NULL") << c.tmpl;
+        EXPECT_EQ(volume->GetTag(), "Untagged") << c.tmpl;
+        EXPECT_EQ(t.surfer->IsDead(), c.dies) << c.tmpl;
+    }
+}
+
+TEST(SurfCourse, AnObstacleCubeCostsThreeStepsOnceOrFliesAwayFromABoost) {
+    for (bool boosted : {false, true}) {
+        Course t;
+        t.Press();
+        t.AddCubes(5);
+        t.Frames(20);
+        if (boosted) t.surfer->HitBoostPickup(t.Item<Surf::Collectable>("Surf/Templates/Boost", {0, 0, 300}));
+        auto* cube = t.Item<Surf::CubeObstacle>("Surf/Templates/ObstacleCube",
+                                                {0, 0, t.level->GetTransform().GetPosition().z + 4});
+        Engine::Handle<Surf::CubeObstacle> handle = cube;
+        RideTo(t, cube->GetTransform().GetPosition().z + 3);
+        EXPECT_EQ(t.surfer->SkateCount(), boosted ? 6 : 3) << (boosted ? "boosted" : "not boosted");
+        EXPECT_TRUE(cube->isHit);
+        t.Frames(130);
+        EXPECT_EQ(handle.Get() == nullptr, boosted) << "a knocked-away cube is gone 2 s later";
+    }
+}
+
+TEST(SurfCourse, NinePodiumStepsAndTheWinGiveAMultiplierOfFive) {
+    Course t(20);
+    t.Press();
+    t.AddCubes(9);
+    t.Spawn("Surf/Templates/Finish", {0, 0, 20});
+    t.Spawn("Surf/Templates/Podium", {0, 0, 24});
+    // The finish path climbs the steps the way the level writer lays it.
+    t.finish->points = {{0, 0, 20}, {0, 0, 23}};
+    for (int i = 0; i < 30; ++i)
+        t.finish->points.push_back({0, 0.5f * float(i + 1), 24 + 2.5f * float(i) + 0.8f});
+    t.finish->MarkChanged();
+    for (Surf::PodiumObstacle* step : t.rt.FindObjectsOfType<Surf::PodiumObstacle>())
+        t.level->AddItem(step);
+    t.Frames(60 * 8);
+    EXPECT_TRUE(t.level->hasWon);
+    EXPECT_EQ(Heel::HeelGameData::GetSuperMultiplier(), 5);
+}
+
+TEST(SurfCourse, AMarkerPopsOnceAndTheDestroyerPutsOutWhatEntersIt) {
+    Course t;
+    auto* marker = t.Item<Surf::MultiplierNumberTrigger>("Surf/Templates/MultiplierMarker", {0, 0, 6});
+    Engine::Handle<Surf::MultiplierNumberTrigger> handle = marker;
+    t.Press();
+    RideTo(t, 9);
+    t.Frames(10);
+    EXPECT_FALSE(handle.Get()) << "a used marker deletes itself";
+    // A destroyer across the course: whatever collider enters it is put out.
+    Engine::SceneObject* wall = t.rt.CreateObject("Destroyer");
+    wall->GetTransform().SetPosition({0, 1, t.level->GetTransform().GetPosition().z + 3});
+    auto* box = wall->AddComponent<Engine::BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize({6, 4, 0.5f});
+    t.level->AddItem(wall->AddComponent<Surf::Destroyer>());
+    Engine::SceneObject* cube = &t.surfer->Skates[0]->GetTransform().GetSceneObject();
+    t.Frames(60);
+    EXPECT_FALSE(cube->IsActiveInHierarchy());
+}
+
+} // namespace
