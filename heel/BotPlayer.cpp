@@ -253,18 +253,18 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     return result;
 }
 
-std::vector<LevelEntry> ReadLevelList(const std::string& contentDir) {
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir, const std::string& list) {
     std::vector<LevelEntry> out;
     Engine::TypeRegistry registry;
     Engine::Resources resources(contentDir, registry);
     Engine::Json doc;
     std::string error;
-    if (!resources.ReadJson("Heel/levels", ".json", doc, error)) {
+    if (!resources.ReadJson(list, ".json", doc, error)) {
         Engine::Log::Error("Autoplay: ", error);
         return out;
     }
     if (!doc.contains("levels") || !doc["levels"].is_array()) {
-        Engine::Log::Error("Autoplay: Heel/levels.json has no \"levels\" list");
+        Engine::Log::Error("Autoplay: ", list, ".json has no \"levels\" list");
         return out;
     }
     for (const auto& e : doc["levels"]) {

@@ -31,6 +31,11 @@ public:
     void ShowResultIcon(bool won);
     void ShowTryAgainPanel(bool show);
     void ShowSkipButton(bool show) { skipShown = show; }
+    // The level bar (the surf mode shows it from the first touch) and the boost countdown's start.
+    void ShowLevelBar(bool show) { levelBarShown = show; }
+    void ShowBoostTimer(int seconds) { boostTimerSeconds = seconds; }
+    bool IsLevelBarShown() const { return levelBarShown; }
+    int GetBoostTimerSeconds() const { return boostTimerSeconds; }
 
     bool AreButtonsShown() const { return buttonsShown; }
     bool IsTryAgainShown() const { return tryAgainShown; }
@@ -45,5 +50,7 @@ private:
     bool buttonsShown = false;
     bool skipShown = false;
     bool tryAgainShown = false;
+    bool levelBarShown = true;
+    int boostTimerSeconds = 0;
     Engine::Handle<Base::Level> currentLevel;
 };
