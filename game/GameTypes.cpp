@@ -9,6 +9,7 @@
 #include "game/PlayerNotice.h"
 #include "game/demo/DemoLevel.h"
 #include "heel/HeelTypes.h"
+#include "surf/SurfTypes.h"
 #include "events/EventTypes.h"
 #include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
@@ -34,4 +35,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Heel::RegisterTypes(registry);
     Shop::RegisterTypes(registry);
     RegisterSecondaryScreenTypes(registry);
+    Surf::RegisterTypes(registry);
 }

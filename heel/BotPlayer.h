@@ -73,12 +73,14 @@ private:
 
 // A runtime set up the way runner levels are played outside the game's boot (autoplay, tests, benchmarks):
 // the game's types, the render, physics and tween systems, the seed, fresh local game data, and the
-// "Game" scene holding the game controller.
+// "Game" scene holding the game controller. With `screens` that scene is the game's own, with its view
+// stack, and the in-level HUD is up before the level starts: the frame a player sees (window autoplay,
+// frame benchmarks).
 struct RunnerRuntime {
     std::unique_ptr<Engine::Runtime> runtime;
     ::Game* game = nullptr;
 
-    RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless = true);
+    RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless = true, bool screens = false);
 };
 
 // Loads a runner level scene, makes it the active scene and hands it to the game controller (not yet
@@ -89,6 +91,7 @@ Level* StartRunnerLevel(Engine::Runtime& runtime, ::Game& game, const std::strin
 struct AutoplayResult {
     std::string name;
     bool won = false;
+    bool survived = false; // still playing when the run's frames ran out (an endless course)
     int multiplier = 0;
     int cash = 0;
     int gems = 0;
@@ -103,6 +106,7 @@ struct AutoplayView {
     bool realTime = false;
     std::vector<long> shotFrames;
     std::string shotPrefix;
+    int levelNumber = 0; // what the HUD names the level (its place in the level list), when known
 };
 
 // Plays one runner level scene in a fresh runtime over `contentDir`, with the given seed, at a fixed step.
@@ -110,11 +114,13 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
                          const std::string& scene, uint32_t seed, bool steer, int maxFrames = 60 * 120,
                          const AutoplayView& view = {});
 
-// The runner levels of "Heel/levels": name and scene, in order.
+// The levels of a level list ("Heel/levels", the runner's, by default): name and scene, in order. An
+// expected multiplier of ENDLESS marks a course without an end, played for a while and survived.
 struct LevelEntry {
+    static constexpr int ENDLESS = -1;
     std::string name, scene;
     int expectedMultiplier = 0, expectedGems = -1;
 };
-std::vector<LevelEntry> ReadLevelList(const std::string& contentDir);
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir, const std::string& list = "Heel/levels");
 
 } // namespace Heel

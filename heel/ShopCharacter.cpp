@@ -77,10 +77,10 @@ const ShopItemData* OutfitToWear(Engine::Resources& res) {
 } // namespace
 
 void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::MaterialAsset>& material,
-                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current) {
+                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current, const ShopItemData* wear) {
     Engine::Runtime* rt = Engine::Runtime::Current();
     auto& res = rt->GetResources();
-    const ShopItemData* item = OutfitToWear(res);
+    const ShopItemData* item = wear ? wear : OutfitToWear(res);
     if (!item) return;
     // An outfit is either a model of parts or an image; only a model has a template file.
     if (auto tmpl = res.Exists(item->assetPath, ".json") ? res.LoadTemplate(item->assetPath) : nullptr) {
@@ -128,6 +128,9 @@ void ShopCharacter::Rig() {
         }
         animator = a;
     }
+    // Her poses carry the heel stacks (and the hand she hangs by), which obstacles, gems and bars meet:
+    // a run without a window poses her too, so it plays exactly as the one a player sees.
+    if (Engine::Animator* a = animator.Get()) a->posesWhenHeadless = true;
     if (!model.GetComponent<CharacterAnimationProxy>()) {
         // Made through the registry: the animator calls only the operations of registered components.
         std::unique_ptr<Engine::Object> made =

@@ -177,6 +177,11 @@ void HUDView::ShowSettingButton(bool show) {
     SetActiveOf(settingButton, show);
 }
 
+bool HUDView::IsLevelBarShown() const {
+    UIPanel* bar = levelBar.Get();
+    return bar && bar->GetShow();
+}
+
 void HUDView::ShowLevelBar(bool show) {
     if (UIPanel* bar = levelBar.Get()) bar->SetShow(show);
 }
@@ -216,12 +221,14 @@ void HUDView::ShowBoostTimer(int boostTime) {
 Engine::Routine HUDView::BoostCountdown(int boostTime) {
     SetActiveOf(boostDisplay.Get(), true);
     while (boostTime >= 0) {
+        boostTimerSeconds = boostTime;
         char text[24];
         std::snprintf(text, sizeof text, "%d:%02d", boostTime / 60, boostTime % 60);
         if (Engine::Text* t = boostTimerText.Get()) t->SetText(text);
         co_await Engine::WaitForSeconds{1.0f};
         --boostTime;
     }
+    boostTimerSeconds = 0;
     SetActiveOf(boostDisplay.Get(), false);
 }
 

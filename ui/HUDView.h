@@ -71,6 +71,9 @@ public:
     void UpdateCrossPromoBtn();
     // Floats a text of the tables over the HUD for a moment.
     void ShowWarning(const std::string& textId);
+    bool IsLevelBarShown() const;
+    // Seconds the running boost countdown shows; 0 when none runs.
+    int GetBoostTimerSeconds() const { return boostTimerSeconds; }
 
     bool AreButtonsShown() const { return buttonsShown; }
     bool IsTryAgainShown() const { return tryAgainShown; }
@@ -111,4 +114,5 @@ private:
     bool levelReportsProgress = false;
     Engine::RoutineHandle boostRoutine;
     int cashSubscription = 0, languageSubscription = 0;
+    int boostTimerSeconds = 0;
 };

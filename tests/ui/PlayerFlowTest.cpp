@@ -222,18 +222,6 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     ExpectHudLevelNumber(4);
     ExpectCashShownIsSaved();
 
-    // The shop from the HUD, and back to the level.
-    Engine::Button* shop = ScreenTapper::FindNamedButton(Hud()->GetSceneObject(), "ShopButton");
-    ASSERT_TRUE(ScreenTapper::IsPressable(shop));
-    screens->Tap(*shop);
-    ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::SHOP; }));
-    ExpectCashShownIsSaved();
-    Engine::Button* back = ScreenTapper::FindNamedButton(Home()->GetSceneObject(), "BackButton");
-    ASSERT_TRUE(Until([&] { return ScreenTapper::IsPressable(back); }));
-    screens->Tap(*back);
-    ASSERT_TRUE(Until([] { return Playing(); }));
-    EXPECT_EQ(LevelName(), lost);
-
     // Arabic and back, by the settings' language button and the language list: the HUD follows.
     for (int language : {1, 0}) { // the list's order: English, Arabic, ...
         TapNamed(Hud()->GetSceneObject(), "SettingsButton");
@@ -257,24 +245,6 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
         bool arabic = Hud()->levelText->GetText().find("المرحلة") != std::string::npos;
         EXPECT_EQ(arabic, language == 1);
     }
-
-    // The rest of the levels, one after another.
-    for (int place = 4; place < levelCount; ++place) {
-        WinAndTakeReward(false);
-        ExpectHudLevelNumber(place + 1);
-        ExpectCashShownIsSaved();
-    }
-    // The last one: no level is left in the mode, so the home screen says so and offers what is left
-    // (every level is done: the mode from its first level), never the same last level again.
-    std::string last = LevelName();
-    ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
-    ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
-    EXPECT_NE(LevelName(), last);
-    EXPECT_EQ(LevelName(), "Heel01");
-    EXPECT_EQ(Warning::Instance()->warning->GetText(),
-              Localization::GetTextWithID(HomeView::MORE_LEVELS_SOON));
-    EXPECT_TRUE(logs.Contains("=====Start level number : 1"));
-    ExpectCashShownIsSaved();
 
     // The shop: buy the cheapest cash item the player can pay for, which is then worn; the runner wears
     // it from the next level start.
@@ -308,6 +278,7 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     ExpectCashShownIsSaved();
     TapNamed(Home()->GetSceneObject(), "BackButton");
     ASSERT_TRUE(Until([] { return Playing() && Runner() && Runner()->shopCharacter.Get(); }));
+    EXPECT_EQ(LevelName(), lost);            // closing the shop plays the level it was opened from
     Until([] { return false; }, nullptr, 3); // the model dresses on its first frame
     auto active = [](const char* category) { return Heel::HeelGameData::GetShopActiveItem(category); };
     std::string shoe = Heel::HeelGameData::ShoeTemplatePath(*active(Heel::HeelGameData::HEEL));
@@ -316,6 +287,21 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
               TestSupport::WornFromArt(*runtime, active(Heel::HeelGameData::SKIN)->assetPath,
                                        active(Heel::HeelGameData::OUTFIT)->assetPath, shoe));
     EXPECT_EQ(active(bought->category->name.c_str())->name, bought->name);
+
+    // The rest of the levels, one after another.
+    for (int place = 4; place < levelCount; ++place) {
+        WinAndTakeReward(false);
+        ExpectHudLevelNumber(place + 1);
+        ExpectCashShownIsSaved();
+    }
+    // The last one: the mode has no level left, so the game goes on to the next mode's first level.
+    std::string last = LevelName();
+    ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
+    ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
+    EXPECT_NE(LevelName(), last);
+    EXPECT_EQ(Data()->GetCurrentModeIndex(), 1);
+    ExpectHudLevelNumber(1);
+    ExpectCashShownIsSaved();
 
     // The save files hold what was played and paid.
     std::set<Quenmar::LevelHash> played = PlayedInSave();

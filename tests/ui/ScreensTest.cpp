@@ -280,3 +280,17 @@ TEST_F(Screens, TheHintButtonFloatsItsNotice) {
     Hud()->OnHintButtonPressed();
     EXPECT_EQ(Warning::Instance()->warning->GetText(), Localization::GetTextWithID(HUDView::HINT_TEXT));
 }
+
+TEST_F(Screens, WithNoLevelLeftTheHomeScreenSaysSoAndOffersWhatIsLeft) {
+    HomeView* home = WinToResult(1);
+    ASSERT_TRUE(home);
+    // The last level of the last mode: nothing comes after it.
+    int lastMode = Data()->ModesCount() - 1;
+    const std::vector<int>* order = Data()->GetLevelOrder(lastMode);
+    ASSERT_TRUE(order && !order->empty());
+    ASSERT_TRUE(Data()->SelectLevel(lastMode, int(order->size()) - 1));
+    home->OnNextButtonPressed();
+    EXPECT_EQ(Warning::Instance()->warning->GetText(),
+              Localization::GetTextWithID(HomeView::MORE_LEVELS_SOON));
+    EXPECT_EQ(home->GetState(), HomeView::State::MAIN);
+}
