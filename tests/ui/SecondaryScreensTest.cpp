@@ -69,7 +69,7 @@ TEST_F(SecondaryScreens, TheSoundSwitchesFlipTheirGroupsAndShowIt) {
     EXPECT_TRUE(sound->IsSFXEnable());
     EXPECT_TRUE(sound->IsAmbEnable());
     // The version text of the packaged game information.
-    EXPECT_EQ(TextOf(Find(&view->GetSceneObject(), "Version")), "v0.1.0 - 2");
+    EXPECT_EQ(TextOf(Find(&view->GetSceneObject(), "Version")), "v0.1.0 - 3");
     // A screen opened later shows the stored state.
     ui->PopView(UILayer::OVERLAY, nullptr);
     Settle();
