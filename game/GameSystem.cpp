@@ -24,7 +24,6 @@ namespace GeneralGame {
 
 namespace {
 
-constexpr std::string_view EXCEPTION_TAG = "[Exception Catched]";
 // What "shop.bin" holds, in the words the player is told about it.
 constexpr std::string_view PLAYER_WORDS = "Your cash and items";
 constexpr const char* RATE_VIEW = "UI/Views/RateView";

@@ -30,7 +30,6 @@ namespace Quenmar {
 
 namespace {
 
-constexpr std::string_view EXCEPTION_TAG = "[Exception Catched]";
 // What "game.bin" holds, in the words the player is told about it.
 constexpr std::string_view PLAYER_WORDS = "Your level progress";
 constexpr const char* BANNER_AD_UNIT_DEFAULT_KEY = "mopub_banner_ad_unit";
