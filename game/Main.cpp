@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
             if (options.headless)
                 return UsageError("--shots needs a window; it cannot be used with --headless");
         }
-        std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
+        const std::vector<Heel::LevelEntry> all = Heel::ReadLevelList(options.contentDir);
+        std::vector<Heel::LevelEntry> levels = all;
         if (levels.empty()) {
             std::fprintf(stderr, "tall-order: no runner levels to play in %s/Heel/levels.json\n",
                          options.contentDir.c_str());
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
         bool steer = !options.HasFlag("--no-steer");
         int status = 0;
         for (const Heel::LevelEntry& e : levels) {
+            view.levelNumber = int(std::find_if(all.begin(), all.end(),
+                                                [&](const Heel::LevelEntry& a) { return a.name == e.name; }) -
+                                   all.begin()) +
+                               1;
             Heel::AutoplayResult r =
                 Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, steer, 60 * 120, view);
             if (!r.error.empty()) {

@@ -8,11 +8,46 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace Engine {
 namespace {
+// Seconds since the process was started, as a player counts from launch: the kernel's start time of the
+// process (loading the libraries comes before main), else the time static objects were made.
+const std::chrono::steady_clock::time_point staticInitTime = std::chrono::steady_clock::now();
+
+double SecondsSinceLaunch() {
+    double sinceStaticInit =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - staticInitTime).count();
+#if defined(__linux__)
+    // Field 22 of /proc/self/stat is the start in clock ticks after boot; the command name (field 2) may
+    // hold spaces, so fields are counted from its closing parenthesis.
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    timespec boot{};
+    long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (close != std::string::npos && ticksPerSecond > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+        std::istringstream fields(text.substr(close + 1));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+            if (i < 22) continue;
+            double started = std::strtod(field.c_str(), nullptr) / double(ticksPerSecond);
+            double since = double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - started;
+            // Ticks are coarse; never less than what the program itself has seen, never absurd.
+            if (since >= sinceStaticInit && since < sinceStaticInit + 10.0) return since;
+        }
+    }
+#endif
+    return sinceStaticInit;
+}
+
 bool quitRequested = false;
 int quitCode = 0;
 int failureCode = 0;
@@ -95,6 +130,8 @@ int Application::Run(const std::string& firstScene) {
     auto last = Clock::now();
     uint64_t frame = 0;
     bool headless = options.headless || !display;
+    // Opening the window and loading the first scene took real time already (virtual clocks start at 0).
+    if (!headless && !options.virtualClock) runtime->GetClock().realtimeSinceStartup = SecondsSinceLaunch();
     bool shotWritten = false;
     while (!quitRequested) {
         if (options.frames && frame >= *options.frames) break;
