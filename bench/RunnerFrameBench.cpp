@@ -107,6 +107,7 @@ void Report(benchmark::State& state, const RenderStats* stats) {
         state.counters["culled"] = double(stats->culled);
         state.counters["meshes"] = double(stats->meshChanges);
         state.counters["triangles"] = double(stats->triangles);
+        if (stats->shadedPixels >= 0) state.counters["shaded_px"] = double(stats->shadedPixels);
     }
     if (const char* threads = std::getenv("LP_NUM_THREADS"))
         state.SetLabel(std::string("LP_NUM_THREADS=") + threads);
@@ -121,7 +122,12 @@ void BM_RunnerFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         f.Draw();
-    Report(state, &f.renderSystem->GetRenderer()->Stats());
+    // One more frame counts its shaded pixels (overdraw included): the pixel work, free of machine noise.
+    Renderer& renderer = *f.renderSystem->GetRenderer();
+    renderer.CountShadedPixels(true);
+    f.Draw();
+    renderer.CountShadedPixels(false);
+    Report(state, &renderer.Stats());
 }
 // Process CPU time: the rasteriser threads' work counts too.
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
