@@ -54,18 +54,9 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
-// One level, start to result; state.range(0) is its place in the level list.
-void BM_LevelFrames(benchmark::State& state) {
+// One level, start to result.
+void LevelFrames(benchmark::State& state, const Heel::LevelEntry& entry, const std::string& content) {
     Log::SetMinLevel(LogLevel::ERROR);
-    std::string content = LevelsContentDir();
-    std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(content);
-    size_t index = size_t(state.range(0));
-    if (index >= levels.size()) {
-        state.SkipWithError("no such level in the level list");
-        return;
-    }
-    const Heel::LevelEntry& entry = levels[index];
-    state.SetLabel(entry.name);
     std::vector<double> ms, cpuMs;
     double drawn = 0;
     for (auto _ : state) {
@@ -110,6 +101,18 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     state.counters["draws"] = ms.empty() ? 0 : drawn / double(ms.size() * size_t(state.iterations()));
 }
-BENCHMARK(BM_LevelFrames)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One benchmark per level of the runner's level list, named after it.
+const bool registered = [] {
+    std::string content = LevelsContentDir();
+    for (const Heel::LevelEntry& entry : Heel::ReadLevelList(content))
+        benchmark::RegisterBenchmark(
+            ("BM_LevelFrames/" + entry.name).c_str(),
+            [entry, content](benchmark::State& state) { LevelFrames(state, entry, content); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
+    return true;
+}();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/GameBoot.h"
 
 #include "audio/SoundSystem.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
@@ -33,6 +34,14 @@ Engine::Routine GameBoot::BootRoutine() {
     Engine::WaitFor wait{
         rt->LoadSceneAsync("Game")}; // named: a temporary awaiter's shared state is released twice
     co_await wait;
+    // Without the game controller and its screens nothing can start: end the run instead of waiting.
+    Engine::Scene* gameScene = rt->GetSceneByName("Game");
+    if (!gameScene || gameScene->GetLoadErrorCount() > 0 || !rt->FindObjectOfType<Game>()) {
+        Engine::Log::Error("Nothing can be played: the Game scene ",
+                           !gameScene ? "could not be loaded" : "is broken (see the errors above)");
+        Engine::Application::RequestQuit(1);
+        co_return;
+    }
     Localization::Initialize();
     co_await Engine::WaitUntil{[] { return UIManager::Instance() != nullptr; }};
 

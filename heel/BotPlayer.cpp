@@ -150,12 +150,20 @@ RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool 
     for (int i = 0; i < HUD_FRAMES && !game->hud.Get(); ++i)
         runtime->Frame(FRAME_TIME);
     if (!game->hud.Get()) Engine::Log::Error("The HUD did not come up; the level runs without it");
-    // The level plays the same as without screens, whatever the screens drew from the random numbers.
+    // The level plays the same as without screens, whatever the screens drew from the random numbers and
+    // however far their frames moved the fixed steps' phase.
     Engine::Random::InitState(seed);
+    runtime->GetClock().fixedAccumulator = 0;
 }
 
 Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string& scene) {
-    if (!runtime.LoadSceneNow(scene)) return nullptr;
+    Engine::Scene* loaded = runtime.LoadSceneNow(scene);
+    if (!loaded) return nullptr;
+    if (loaded->GetLoadErrorCount() > 0) {
+        Engine::Log::Error("Scene '", scene, "' has ", loaded->GetLoadErrorCount(),
+                           " error(s); its level is not played");
+        return nullptr;
+    }
     Level* level = runtime.FindObjectOfType<Level>();
     if (!level) {
         Engine::Log::Error("Scene '", scene, "' holds no runner level");
@@ -178,7 +186,8 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     if (view.window) {
         display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {
-            Engine::Log::Error("Autoplay: no window could be opened; run with --headless");
+            result.error = "no window could be opened; run with --headless";
+            Engine::Log::Error("Autoplay: ", result.error);
             return result;
         }
     }
@@ -193,10 +202,14 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
         }
     } releaseBeforeWindow{runtime, view.window};
     Level* level = StartRunnerLevel(runtime, *game, scene);
-    if (!level) return result;
+    if (!level) {
+        result.error = "scene '" + scene + "' could not be loaded as a runner level";
+        return result;
+    }
     // Without the application core the HUD cannot know the level's number; the level list does.
     if (HUDView* hud = game->hud.Get(); hud && view.levelNumber > 0)
-        if (Engine::Text* text = hud->levelText.Get()) text->SetText("LEVEL " + std::to_string(view.levelNumber));
+        if (Engine::Text* text = hud->levelText.Get())
+            text->SetText("LEVEL " + std::to_string(view.levelNumber));
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
     Engine::Handle<Level> played = level;
@@ -214,7 +227,10 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
             if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
                 std::string path =
                     view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
-                if (!display->SaveScreenshot(path)) Engine::Log::Error("Screenshot failed: ", path);
+                if (!display->SaveScreenshot(path)) {
+                    Engine::Log::Error("Screenshot failed: ", path);
+                    result.error = "screenshot " + path + " could not be written";
+                }
             }
             display->Present();
             if (view.realTime) {

@@ -529,13 +529,15 @@ struct PhysicsWorld::Impl {
 
     void SyncOwnObjects(BodyRecord& b, bool updateBounds) {
         btTransform pose = b.Pose();
-        for (ColliderRecord* c : b.colliders) {
-            if (!c->object) continue;
-            btTransform t = pose * c->Local();
-            c->object->setWorldTransform(t);
-            c->object->setInterpolationWorldTransform(t);
-            if (updateBounds) world->updateSingleAabb(c->object.get());
-        }
+        for (ColliderRecord* c : b.colliders)
+            SyncOwnObject(*c, pose, updateBounds);
+    }
+    void SyncOwnObject(ColliderRecord& c, const btTransform& bodyPose, bool updateBounds) {
+        if (!c.object) return;
+        btTransform t = bodyPose * c.Local();
+        c.object->setWorldTransform(t);
+        c.object->setInterpolationWorldTransform(t);
+        if (updateBounds) world->updateSingleAabb(c.object.get());
     }
 
     // Bodies --------------------------------------------------------------------------------------
@@ -1311,7 +1313,8 @@ void PhysicsWorld::SetColliderLocalPose(ColliderId collider, Vector3 localPositi
     }
     impl->WakeAroundCollider(*c);
     c->SetLocalPose(localPosition, localRotation);
-    if (c->object) impl->SyncOwnObjects(*c->body, true);
+    // Only this collider moved on its body: the body's other objects stay where they are.
+    if (c->object) impl->SyncOwnObject(*c, c->body->Pose(), true);
     if (c->inCompound) impl->RebuildRigid(*c->body);
     impl->WakeAroundCollider(*c);
 }
