@@ -6,7 +6,9 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/PlayerNotice.h"
 #include "heel/BotPlayer.h"
 #include "surf/SurfBot.h"
 
@@ -15,61 +17,110 @@
 #include <cstdlib>
 #include <optional>
 
+namespace {
+
+// A command line that cannot be run: the reason, the usage, and status 2.
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "tall-order: %s\n%s", message.c_str(),
+                 Engine::LaunchOptions::Usage("tall-order", GameCommandLine::Flags()).c_str());
+    return 2;
+}
+
+// --shots F1,F2,...: positive frame numbers separated by commas.
+bool ParseShots(const std::string& text, std::vector<long>& frames) {
+    for (const char* p = text.c_str();;) {
+        char* end = nullptr;
+        long f = std::strtol(p, &end, 10);
+        if (end == p || f <= 0 || *p == '-' || *p == '+') return false;
+        frames.push_back(f);
+        if (*end == 0) return true;
+        if (*end != ',') return false;
+        p = end + 1;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     Engine::LaunchOptions options;
     std::string error;
-    if (!Engine::LaunchOptions::Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "tall-order: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
-                             "[--content-dir C] [--screenshot FILE] [--bot steer|press] "
-                             "[--autoplay [--levels N] [--level NAME] [--shots F1,F2] [--no-steer]]\n");
-        return 2;
+    if (!Engine::LaunchOptions::Parse(argc, argv, options, error, GameCommandLine::Flags()))
+        return UsageError(error);
+    if (options.help) {
+        std::fputs(Engine::LaunchOptions::Usage("tall-order", GameCommandLine::Flags()).c_str(), stdout);
+        return 0;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
+    if (options.version) {
+        std::string text;
+        if (!GameCommandLine::VersionText(options.contentDir, text, error)) {
+            std::fprintf(stderr, "tall-order: no build version: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", text.c_str());
+        return 0;
+    }
     // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels, then the surf levels,
     // played in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the
     // listed frames named after --screenshot; --no-steer only presses once (to watch a loss).
     if (options.HasFlag("--autoplay")) {
+        Heel::AutoplayView view;
+        if (auto shots = options.GetValue("--shots")) {
+            if (!ParseShots(*shots, view.shotFrames))
+                return UsageError("--shots takes frame numbers separated by commas, not '" + *shots + "'");
+            if (options.headless)
+                return UsageError("--shots needs a window; it cannot be used with --headless");
+        }
         struct Entry {
             Heel::LevelEntry level;
             bool surf = false;
+            int number = 0; // its place among its mode's levels, as the HUD names it
         };
         std::vector<Entry> levels;
         for (Heel::LevelEntry& e : Heel::ReadLevelList(options.contentDir))
-            levels.push_back({std::move(e), false});
+            levels.push_back({std::move(e), false, int(levels.size()) + 1});
+        const int runnerCount = int(levels.size());
         for (Heel::LevelEntry& e : Surf::ReadLevelList(options.contentDir))
-            levels.push_back({std::move(e), true});
-        if (auto only = options.GetValue("--level"))
+            levels.push_back({std::move(e), true, int(levels.size()) - runnerCount + 1});
+        if (levels.empty()) {
+            std::fprintf(stderr,
+                         "tall-order: no levels to play in %s (Heel/levels.json, the surf level list)\n",
+                         options.contentDir.c_str());
+            return 1;
+        }
+        if (auto only = options.GetValue("--level")) {
             std::erase_if(levels, [&](const Entry& e) { return e.level.name != *only; });
-        if (auto n = options.GetValue("--levels"))
-            levels.resize(
-                std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
-        Heel::AutoplayView view;
+            if (levels.empty()) return UsageError("there is no level named '" + *only + "'");
+        }
+        if (auto n = options.GetValue("--levels")) {
+            size_t count = size_t(std::min<unsigned long long>(std::stoull(*n), levels.size()));
+            if (count == 0) return UsageError("--levels 0 leaves nothing to play");
+            levels.resize(count);
+        }
         view.window = !options.headless;
         view.realTime = !options.virtualClock;
         view.shotPrefix = options.screenshot.empty() ? std::string("autoplay") : options.screenshot;
-        if (auto shots = options.GetValue("--shots"))
-            for (const char* p = shots->c_str(); *p;) {
-                char* end = nullptr;
-                long f = std::strtol(p, &end, 10);
-                if (end == p) break;
-                view.shotFrames.push_back(f);
-                p = *end == ',' ? end + 1 : end;
-            }
         bool steer = !options.HasFlag("--no-steer");
+        int status = 0;
         for (const Entry& entry : levels) {
             const Heel::LevelEntry& e = entry.level;
+            view.levelNumber = entry.number;
             int frames = e.expectedMultiplier == Heel::LevelEntry::ENDLESS ? 60 * 60 : 60 * 120;
             Heel::AutoplayResult r = entry.surf ? Surf::PlayLevel(options.contentDir, e.name, e.scene,
                                                                   options.seed, steer, frames, view)
                                                 : Heel::PlayLevel(options.contentDir, e.name, e.scene,
                                                                   options.seed, steer, 60 * 120, view);
+            if (!r.error.empty()) {
+                std::printf("level %s: not played: %s\n", e.name.c_str(), r.error.c_str());
+                status = 1;
+                continue;
+            }
             // An endless course is played for a minute and either survived or lost.
             const char* outcome = r.won ? "won" : r.survived ? "survived" : "lost";
             std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), outcome,
                         r.multiplier, r.cash, r.frames);
         }
-        return 0;
+        return status;
     }
     Engine::Application app(options);
     Engine::Runtime& runtime = app.GetRuntime();
@@ -77,15 +128,11 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_unique<Engine::RenderSystem>());
     runtime.AddSystem(std::make_unique<Engine::PhysicsSystem>());
     runtime.AddSystem(std::make_unique<Engine::AudioSystem>(runtime));
+    runtime.AddSystem(std::make_unique<GeneralGame::PlayerNoticeSystem>(runtime));
     Engine::TweenSystem::Get(); // tweens started inside another system's update must not grow the list
     // --bot steer|press: the bot's finger plays the game's own flow; "press" starts each run and never
     // steers.
-    if (options.HasFlag("--bot")) {
-        std::optional<std::string> bot = options.GetValue("--bot");
-        if (!bot || (*bot != "steer" && *bot != "press")) {
-            std::fprintf(stderr, "tall-order: --bot takes steer or press\n");
-            return 2;
-        }
+    if (auto bot = options.GetValue("--bot")) {
         runtime.AddSystem(std::make_unique<Heel::BotSystem>(runtime, *bot == "steer"));
         runtime.AddSystem(std::make_unique<Surf::BotSystem>(runtime, *bot == "steer"));
     }
