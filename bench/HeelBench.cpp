@@ -35,6 +35,6 @@ void BM_RunnerLevelPlayedByTheBot(benchmark::State& state) {
     state.counters["game_seconds"] = double(frames) / 60.0;
     state.SetLabel(e.name);
 }
-BENCHMARK(BM_RunnerLevelPlayedByTheBot)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerLevelPlayedByTheBot)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
-// The runner's frame as a player sees it: the first runner level played by the bot to the middle of its
-// course, then that frame drawn into the default portrait window (3D pass, UI pass, present) over and over.
+// The runner's frame as a player sees it: a runner level played by the bot to the middle of its course
+// (the first level, and the second set of six), then that frame drawn into the default portrait window
+// (3D pass, UI pass, present) over and over.
 // Under Mesa's software rasteriser run it as the game would be on a small machine:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/bench/tall-bench
 //   --benchmark_filter=Runner
@@ -22,7 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,9 +34,14 @@ using namespace Engine;
 
 namespace {
 
-constexpr const char* LEVEL_SCENE = "Heel01";
-// About half of the level's course at the bot's pace: the camera is among the props, mid-level.
-constexpr int WARM_UP_FRAMES = 1000;
+// The levels measured, with about half of each one's course at the bot's pace: the camera is among the
+// props, mid-level.
+struct MeasuredLevel {
+    const char* scene;
+    int warmUpFrames;
+};
+constexpr MeasuredLevel LEVELS[] = {{"Heel01", 1000}, {"Heel07", 1550}, {"Heel08", 1250}, {"Heel09", 1300},
+                                    {"Heel10", 1500}, {"Heel11", 1200}, {"Heel12", 1850}};
 
 std::string ContentDir() {
     if (const char* dir = std::getenv("TALL_CONTENT_DIR")) return dir;
@@ -53,21 +61,21 @@ struct RunnerFrame {
     UiSystem* ui = nullptr;
     std::string error;
 
-    RunnerFrame() {
+    explicit RunnerFrame(const MeasuredLevel& level) {
         Log::SetMinLevel(LogLevel::ERROR);
-        Heel::RunnerRuntime session(ContentDir(), 7, false);
+        Heel::RunnerRuntime session(ContentDir(), 7, false, true); // with the HUD, as the player sees it
         runtime = std::move(session.runtime);
         Runtime& rt = *runtime;
         rt.SetScreenSize({720, 1280});
         renderSystem = rt.GetSystem<RenderSystem>();
         Game* game = session.game;
-        if (!Heel::StartRunnerLevel(rt, *game, LEVEL_SCENE)) {
-            error = std::string("scene ") + LEVEL_SCENE + " does not load as a runner level";
+        if (!Heel::StartRunnerLevel(rt, *game, level.scene)) {
+            error = std::string("scene ") + level.scene + " does not load as a runner level";
             return;
         }
         game->state = Game::State::RUN;
         Heel::BotPlayer bot(rt, true);
-        for (int i = 0; i < WARM_UP_FRAMES && game->state == Game::State::RUN; ++i) {
+        for (int i = 0; i < level.warmUpFrames && game->state == Game::State::RUN; ++i) {
             bot.BeforeFrame();
             rt.Frame(1.0f / 60.0f);
         }
@@ -95,12 +103,19 @@ struct RunnerFrame {
     }
 };
 
-RunnerFrame& Shared() {
-    static RunnerFrame frame;
-    return frame;
+// One level's frame at a time: the previous one (and its window) goes before the next is set up.
+RunnerFrame& Shared(size_t level = 0) {
+    static std::unique_ptr<RunnerFrame> frame;
+    static size_t shown = SIZE_MAX;
+    if (!frame || shown != level) {
+        frame.reset();
+        frame = std::make_unique<RunnerFrame>(LEVELS[level]);
+        shown = level;
+    }
+    return *frame;
 }
 
-void Report(benchmark::State& state, const RenderStats* stats) {
+void Report(benchmark::State& state, const RenderStats* stats, std::string label = "") {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     if (stats) {
         state.counters["drawn"] = double(stats->drawCalls);
@@ -109,22 +124,28 @@ void Report(benchmark::State& state, const RenderStats* stats) {
         state.counters["triangles"] = double(stats->triangles);
     }
     if (const char* threads = std::getenv("LP_NUM_THREADS"))
-        state.SetLabel(std::string("LP_NUM_THREADS=") + threads);
+        label += (label.empty() ? "" : " ") + std::string("LP_NUM_THREADS=") + threads;
+    if (!label.empty()) state.SetLabel(label);
 }
 
-// The mid-level frame of the first runner level, drawn and presented.
+// The mid-level frame of a runner level, drawn and presented.
 void BM_RunnerFrame(benchmark::State& state) {
-    RunnerFrame& f = Shared();
+    size_t level = size_t(state.range(0)) % std::size(LEVELS);
+    RunnerFrame& f = Shared(level);
     if (!f.error.empty()) {
         state.SkipWithError(f.error.c_str());
         return;
     }
     for (auto _ : state)
         f.Draw();
-    Report(state, &f.renderSystem->GetRenderer()->Stats());
+    Report(state, &f.renderSystem->GetRenderer()->Stats(), LEVELS[level].scene);
 }
 // Process CPU time: the rasteriser threads' work counts too.
-BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RunnerFrame)
+    ->DenseRange(0, int(std::size(LEVELS)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The floor: the same window cleared and presented with nothing in it.
 void BM_EmptyFrame(benchmark::State& state) {

@@ -10,9 +10,28 @@ if(TALL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(TALL_PCH "Precompile the common standard and library headers" ON)
+
 # Warnings are errors on our own code only; third-party headers come in as system includes.
 function(tall_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# The common headers, parsed once per target (cmake/Precompiled.h, or another header given).
+function(tall_precompile target)
+  if(NOT TALL_PCH)
+    return()
+  endif()
+  set(header ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
+  if(ARGC GREATER 1)
+    set(header ${ARGV1})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${header})
+  # GCC 12 forgets that precompiled headers are system headers, so its known false -Warray-bounds, -Wstringop-overflow/-overread and -Wrestrict reports
+  # on std::string copies, normally hidden inside the library, then land on our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+  endif()
 endfunction()
 
 # A library made of every source file below the given folders.
@@ -27,4 +46,5 @@ function(tall_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tall_defaults(${name})
+  tall_precompile(${name})
 endfunction()

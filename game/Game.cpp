@@ -2,6 +2,7 @@
 
 #include "audio/SoundSystem.h"
 #include "base/Level.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
@@ -109,7 +110,19 @@ Engine::Routine Game::StartUp(bool /*isOldPlayer*/) {
     ShowHUD();
     if (ui) co_await ui->WaitForReady();
     co_await Engine::WaitUntil{[this] { return hud.Get() != nullptr; }};
-    if (GameSystem* gs = GameSystem::Instance()) gs->SelectNextUnplayedLevel(0);
+    GameSystem* gs = GameSystem::Instance();
+    if (gs) gs->SelectNextUnplayedLevel(0);
+    // Without modes or levels every start would load nothing, or replay the first level for ever.
+    GameApplication* app = GameApplication::Instance();
+    const std::vector<std::string>* levels = app ? app->GetLevelList() : nullptr;
+    std::string nothing;
+    if (!gs || gs->ModesCount() == 0) nothing = "there are no game modes (Data/mode_data is missing or empty)";
+    else if (!levels || levels->empty()) nothing = "the level list is empty";
+    if (!nothing.empty()) {
+        Engine::Log::Error("Nothing can be played: ", nothing);
+        Engine::Application::RequestQuit(1);
+        co_return;
+    }
     isBegin = true;
     LoadLevel(false);
     if (ui) {
@@ -131,9 +144,27 @@ void Game::LoadLevel(bool isRefresh) {
     loadLevelCoroutine = StartRoutine(LoadLevel_Coroutine(name, isRefresh));
 }
 
-void Game::UnloadLevel(bool isRefresh) {
-    StartRoutine(UnloadLevel_Coroutine(isRefresh));
+void Game::SkipUnplayableLevel(const std::string& name, const std::string& why) {
+    Engine::Log::Error("Level '", name, "' cannot be played: ", why, "; it is skipped");
+    Engine::Application::ReportFailure(1);
+    unplayableLevels.insert(name);
+    GameSystem* gs = GameSystem::Instance();
+    GameApplication* app = GameApplication::Instance();
+    if (Runtime* rt = Runtime::Current())
+        rt->GetNotices().Post("Level " + std::to_string(gs ? gs->GetLevelNumber() : 0) +
+                              " could not be loaded and was skipped.");
+    while (gs && gs->NextLevel()) {
+        std::string next = app ? app->GetLevelName() : std::string();
+        if (!next.empty() && !unplayableLevels.count(next)) {
+            LoadLevel(false);
+            return;
+        }
+    }
+    Engine::Log::Error("Nothing can be played: no level after '", name, "' can be loaded");
+    Engine::Application::RequestQuit(1);
 }
+
+void Game::UnloadLevel(bool isRefresh) { StartRoutine(UnloadLevel_Coroutine(isRefresh)); }
 
 Engine::Routine Game::UnloadSceneRoutine(Engine::Scene* oldScene) {
     Runtime* rt = Runtime::Current();
@@ -173,11 +204,18 @@ Engine::Routine Game::LoadLevel_Coroutine(std::string name, bool isRefresh) {
         rt->LoadSceneAsync(sceneName)}; // named: a temporary awaiter's shared state is released twice
     co_await wait3;
 
-    Base::Level* loaded = rt->FindObjectOfType<Base::Level>();
-    if (!loaded) {
-        // Every level scene must hold one level controller; without one nothing can run.
-        Engine::Log::Error("Level scene '", sceneName, "' holds no level controller");
+    Engine::Scene* scene = rt->GetSceneByName(sceneName);
+    Base::Level* loaded = scene ? rt->FindObjectOfType<Base::Level>() : nullptr;
+    // Every level scene must load cleanly and hold one level controller; otherwise nothing can run.
+    std::string why;
+    if (!scene) why = "its scene '" + sceneName + "' could not be loaded";
+    else if (!loaded) why = "its scene '" + sceneName + "' holds no level controller";
+    else if (int errors = scene->GetLoadErrorCount(); errors > 0)
+        why = "its scene '" + sceneName + "' has " + std::to_string(errors) + " error(s)";
+    if (!why.empty()) {
+        if (scene) co_await UnloadSceneRoutine(scene);
         loadLevelCoroutine.Reset();
+        SkipUnplayableLevel(name, why);
         co_return;
     }
     loaded->data = data;

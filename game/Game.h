@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Registry.h"
 
+#include <set>
 #include <string>
 
 namespace Base {
@@ -87,6 +88,10 @@ public:
 
 private:
     Engine::Routine UnloadSceneRoutine(Engine::Scene* oldScene);
+    // A level whose scene is missing, broken or holds no level controller: reported and skipped for the next
+    // one; when none is left, the run ends with a failure.
+    void SkipUnplayableLevel(const std::string& name, const std::string& why);
+    std::set<std::string> unplayableLevels;
 
     static inline Engine::Handle<Game> instance;
     int rewardedCallbackId = 0;

@@ -1,6 +1,8 @@
 #include "game/GameBoot.h"
 
 #include "audio/SoundSystem.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "game/Game.h"
@@ -14,7 +16,9 @@ using Engine::Runtime;
 using GeneralGame::GameSystem;
 using Quenmar::GameApplication;
 
-void GameBoot::OnStart() { StartRoutine(BootRoutine()); }
+void GameBoot::OnStart() {
+    StartRoutine(BootRoutine());
+}
 
 Engine::Routine GameBoot::BootRoutine() {
     Runtime* rt = Runtime::Current();
@@ -27,13 +31,26 @@ Engine::Routine GameBoot::BootRoutine() {
         });
     if (gs) gs->Init();
 
-    Engine::WaitFor wait{rt->LoadSceneAsync("Game")};  // named: a temporary awaiter's shared state is released twice
+    Engine::WaitFor wait{
+        rt->LoadSceneAsync("Game")}; // named: a temporary awaiter's shared state is released twice
     co_await wait;
+    // Without the game controller and its screens nothing can start: end the run instead of waiting.
+    Engine::Scene* gameScene = rt->GetSceneByName("Game");
+    if (!gameScene || gameScene->GetLoadErrorCount() > 0 || !rt->FindObjectOfType<Game>()) {
+        Engine::Log::Error("Nothing can be played: the Game scene ",
+                           !gameScene ? "could not be loaded" : "is broken (see the errors above)");
+        Engine::Application::RequestQuit(1);
+        co_return;
+    }
     Localization::Initialize();
     co_await Engine::WaitUntil{[] { return UIManager::Instance() != nullptr; }};
 
     splashStart = Engine::Time::RealtimeSinceStartup();
-    UIManager::Instance()->PushView("UI/Views/Splash", UILayer::OVERLAY, nullptr);
+    Engine::Handle<GameBoot> self = this;
+    UIManager::Instance()->PushView("UI/Views/Splash", UILayer::OVERLAY, [self](UIView* v) {
+        if (GameBoot* boot = self.Get(); boot && v && v->hideAnimation.IsSet())
+            boot->splashHideSeconds = v->hideAnimation.duration;
+    });
     co_await UIManager::Instance()->WaitForReady();
 
     co_await Engine::WaitUntil{[] {
@@ -53,12 +70,16 @@ Engine::Routine GameBoot::BootRoutine() {
     game = rt->FindObjectOfType<Game>();
     if (Game* g = game.Get()) co_await g->StartUp(isOldPlayer);
 
-    float remaining = SPLASH_SECONDS - (Engine::Time::RealtimeSinceStartup() - splashStart);
+    // The splash is the first picture, so its time counts from launch, and its fade-out is part of it: the
+    // level is playable when the time is up.
+    float remaining = SPLASH_SECONDS - splashHideSeconds - Engine::Time::RealtimeSinceStartup();
     if (remaining > 0) co_await Engine::WaitForSecondsRealtime{remaining};
 
     if (UIManager* ui = UIManager::Instance()) {
         ui->PopView(UILayer::OVERLAY, nullptr);
         co_await ui->WaitForReady();
+        Engine::Log::Info("[Boot] The splash is gone and the level playable at ",
+                          Engine::Time::RealtimeSinceStartup(), " s after launch");
     }
     if (Game* g = game.Get()) {
         g->CheckRewardedAds();
@@ -66,6 +87,7 @@ Engine::Routine GameBoot::BootRoutine() {
     }
     SoundSystem::PlayBGM(SoundIDs::BGM);
     finished = true;
-    Engine::WaitFor wait2{rt->UnloadSceneAsync(rt->GetSceneByName("Boot"))};  // named: a temporary awaiter's shared state is released twice
+    Engine::WaitFor wait2{rt->UnloadSceneAsync(
+        rt->GetSceneByName("Boot"))}; // named: a temporary awaiter's shared state is released twice
     co_await wait2;
 }

@@ -17,6 +17,7 @@ public:
     bool isOldPlayer = false;
     bool finished = false;
     float splashStart = 0;
+    float splashHideSeconds = 0; // the splash's fade-out, which ends its time on screen
 
 private:
     Engine::Routine BootRoutine();

@@ -10,6 +10,7 @@
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/OfflineData.h"
+#include "quenmar/utilities/SaveFiles.h"
 #include "quenmar/utilities/Utils.h"
 #include "ui/UIManager.h"
 
@@ -23,9 +24,8 @@ namespace GeneralGame {
 
 namespace {
 
-constexpr std::string_view EXCEPTION_TAG = "[Exception Catched]";
-// Where a damaged save file is kept before it would be written over.
-constexpr const char* DAMAGED_COPY = "shop.bin.damaged";
+// What "shop.bin" holds, in the words the player is told about it.
+constexpr std::string_view PLAYER_WORDS = "Your cash and items";
 constexpr const char* RATE_VIEW = "UI/Views/RateView";
 // The engine's default gravity, which every runner level restores.
 constexpr Engine::Vector3 DEFAULT_GRAVITY{0, -9.81f, 0};
@@ -256,50 +256,28 @@ void GameSystem::OnApplicationQuit() {
 
 void GameSystem::LoadData() {
     if (!playerData) LoadAssets();
-    if (!Quenmar::Utils::IsSaveFileExist(SAVE_FILE)) {
+    Engine::SaveFileRead file = Quenmar::SaveFiles::Read(SAVE_FILE, PLAYER_WORDS, saveGuard);
+    if (file.state != Engine::SaveFileState::READ) {
+        // Missing: a fresh game. Unreadable: played as a fresh game that never saves over the file.
         playerData->SetCash(0);
         isDirty = false;
         return;
     }
-    Engine::Result<std::string> bytes = Engine::ReadFile(Quenmar::Utils::PersistentPath(SAVE_FILE));
-    if (!bytes) {
-        Logger::Error(bytes.Error(), EXCEPTION_TAG);
-        return;
-    }
-    ShopSaveFile::Read read = ShopSaveFile::Decode(bytes.Value());
-    if (read.cash) {
-        if (*read.cash >= 0)
-            playerData->SetCash(*read.cash);
-        else
-            Logger::Error("shop.bin holds a negative cash total; the cash is left as it was", EXCEPTION_TAG);
-    }
+    ShopSaveFile::Read read = ShopSaveFile::Decode(file.bytes);
+    std::string damage = read.error;
+    if (read.cash && *read.cash < 0) damage = "a negative cash total; the cash is left as it was";
+    else if (read.cash) playerData->SetCash(*read.cash);
+    if (Engine::IsZeroFilled(file.bytes)) damage = "the file is all zero bytes";
+    else if (read.version == 0 && file.bytes.size() > 2) damage = "version 0 with data this game cannot read";
     savedItemHashes.insert(read.hashes.begin(), read.hashes.end());
-    if (!read.error.empty()) {
-        Logger::Error(std::string(SAVE_FILE) + ": " + read.error, EXCEPTION_TAG);
-        BackUpDamagedSave(bytes.Value());
-    }
+    Quenmar::SaveFiles::ReportDamage(SAVE_FILE, PLAYER_WORDS, file.bytes, damage, saveGuard);
     // What was just read is what the file holds; nothing needs saving yet.
     isDirty = false;
 }
 
-void GameSystem::BackUpDamagedSave(const std::string& bytes) const {
-    if (Engine::Status kept = Engine::WriteFileAtomic(Quenmar::Utils::PersistentPath(DAMAGED_COPY), bytes);
-        !kept)
-        Logger::Error(kept.Error(), EXCEPTION_TAG);
-}
-
 bool GameSystem::SaveData() {
-    std::filesystem::path path = Quenmar::Utils::PersistentPath(SAVE_FILE);
-    if (path.empty()) {
-        Logger::Error("no persistent data folder for shop.bin", EXCEPTION_TAG);
-        return false;
-    }
-    std::string bytes = ShopSaveFile::Encode(GetCashAmount(), savedItemHashes);
-    if (Engine::Status written = Engine::WriteFileAtomic(path, bytes); !written) {
-        Logger::Error(written.Error(), EXCEPTION_TAG);
-        return false;
-    }
-    return true;
+    return Quenmar::SaveFiles::Write(SAVE_FILE, ShopSaveFile::Encode(GetCashAmount(), savedItemHashes),
+                                     saveGuard);
 }
 
 bool GameSystem::HasShopItem(const ShopItemData* item) const {

@@ -4,6 +4,8 @@
 // super-multiplier draw and the background bag). Created on first use and kept for the process.
 #pragma once
 
+#include "engine/data/SaveFile.h"
+
 #include "engine/core/Resources.h"
 #include "engine/math/Vector.h"
 #include "game/DataHash.h"
@@ -180,7 +182,6 @@ private:
     void LoadAssets();
     void LoadModes(std::string_view text);
     void SubscribeToCash();
-    void BackUpDamagedSave(const std::string& bytes) const;
 
     Engine::Vector3 baseGravity;
     bool hasShowRatingGame = false;
@@ -188,6 +189,7 @@ private:
     int superMultiplier = 0;
     std::set<DataHash> savedItemHashes;
     bool isDirty = false;
+    Engine::SaveGuard saveGuard; // blocks writing over a "shop.bin" that could not be read
     bool isLoaded = false;
     ShopCatalogue catalogue;
     std::vector<ModeData> modesContent;

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/GameBoot.h"
 #include "game/GameSystem.h"
+#include "game/PlayerNotice.h"
 #include "game/demo/DemoLevel.h"
 #include "heel/HeelTypes.h"
 #include "events/EventTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<Game>("Game");
     registry.RegisterComponent<GameBoot>("GameBoot");
     registry.RegisterComponent<GeneralGame::GameSystem>("GeneralGame.GameSystem");
+    registry.RegisterComponent<GeneralGame::PlayerNoticeView>("GeneralGame.PlayerNoticeView");
     GeneralGame::RegisterDataTypes(registry);
     RegisterUITypes(registry);
     RegisterAudioTypes(registry);

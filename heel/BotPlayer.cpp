@@ -9,11 +9,14 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "heel/BotTrack.h"
 #include "heel/Character.h"
 #include "heel/HeelGameData.h"
+#include "localization/Localization.h"
+#include "ui/HUDView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -124,7 +127,7 @@ void BotSystem::FrameStart(float /*unscaledDelta*/) {
     bot.BeforeFrame();
 }
 
-RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless) {
+RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless, bool screens) {
     Engine::RuntimeConfig config;
     config.contentDir = contentDir;
     config.headless = headless;
@@ -135,12 +138,37 @@ RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool 
     Engine::TweenSystem::Get();
     Engine::Random::InitState(seed);
     HeelGameData::ResetLocalState();
-    runtime->CreateScene("Game");
-    game = runtime->CreateObject("Game")->AddComponent<Game>();
+    if (!screens) {
+        runtime->CreateScene("Game");
+        game = runtime->CreateObject("Game")->AddComponent<Game>();
+        return;
+    }
+    runtime->LoadSceneNow("Game");
+    game = runtime->FindObjectOfType<Game>();
+    if (!game) {
+        Engine::Log::Error("The \"Game\" scene holds no game controller; the level runs without screens");
+        runtime->CreateScene("Game");
+        game = runtime->CreateObject("Game")->AddComponent<Game>();
+        return;
+    }
+    Localization::Initialize();
+    game->ShowHUD();
+    constexpr int HUD_FRAMES = 600; // far more than its show animation takes
+    for (int i = 0; i < HUD_FRAMES && !game->hud.Get(); ++i)
+        runtime->Frame(FRAME_TIME);
+    if (!game->hud.Get()) Engine::Log::Error("The HUD did not come up; the level runs without it");
+    // The level plays the same as without screens, whatever the screens drew from the random numbers.
+    Engine::Random::InitState(seed);
 }
 
 Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string& scene) {
-    if (!runtime.LoadSceneNow(scene)) return nullptr;
+    Engine::Scene* loaded = runtime.LoadSceneNow(scene);
+    if (!loaded) return nullptr;
+    if (loaded->GetLoadErrorCount() > 0) {
+        Engine::Log::Error("Scene '", scene, "' has ", loaded->GetLoadErrorCount(),
+                           " error(s); its level is not played");
+        return nullptr;
+    }
     Level* level = runtime.FindObjectOfType<Level>();
     if (!level) {
         Engine::Log::Error("Scene '", scene, "' holds no runner level");
@@ -156,14 +184,15 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
                          const AutoplayView& view) {
     AutoplayResult result;
     result.name = levelName;
-    RunnerRuntime session(contentDir, seed, !view.window);
+    RunnerRuntime session(contentDir, seed, !view.window, view.window);
     Engine::Runtime& runtime = *session.runtime;
     Game* game = session.game;
     std::unique_ptr<Engine::WindowDisplay> display;
     if (view.window) {
         display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {
-            Engine::Log::Error("Autoplay: no window could be opened; run with --headless");
+            result.error = "no window could be opened; run with --headless";
+            Engine::Log::Error("Autoplay: ", result.error);
             return result;
         }
     }
@@ -178,7 +207,14 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
         }
     } releaseBeforeWindow{runtime, view.window};
     Level* level = StartRunnerLevel(runtime, *game, scene);
-    if (!level) return result;
+    if (!level) {
+        result.error = "scene '" + scene + "' could not be loaded as a runner level";
+        return result;
+    }
+    // Without the application core the HUD cannot know the level's number; the level list does.
+    if (HUDView* hud = game->hud.Get(); hud && view.levelNumber > 0)
+        if (Engine::Text* text = hud->levelText.Get())
+            text->SetText("LEVEL " + std::to_string(view.levelNumber));
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
     Engine::Handle<Level> played = level;
@@ -196,7 +232,10 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
             if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
                 std::string path =
                     view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
-                if (!display->SaveScreenshot(path)) Engine::Log::Error("Screenshot failed: ", path);
+                if (!display->SaveScreenshot(path)) {
+                    Engine::Log::Error("Screenshot failed: ", path);
+                    result.error = "screenshot " + path + " could not be written";
+                }
             }
             display->Present();
             if (view.realTime) {

@@ -73,12 +73,14 @@ private:
 
 // A runtime set up the way runner levels are played outside the game's boot (autoplay, tests, benchmarks):
 // the game's types, the render, physics and tween systems, the seed, fresh local game data, and the
-// "Game" scene holding the game controller.
+// "Game" scene holding the game controller. With `screens` that scene is the game's own, with its view
+// stack, and the in-level HUD is up before the level starts: the frame a player sees (window autoplay,
+// frame benchmarks).
 struct RunnerRuntime {
     std::unique_ptr<Engine::Runtime> runtime;
     ::Game* game = nullptr;
 
-    RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless = true);
+    RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless = true, bool screens = false);
 };
 
 // Loads a runner level scene, makes it the active scene and hands it to the game controller (not yet
@@ -93,6 +95,7 @@ struct AutoplayResult {
     int cash = 0;
     int gems = 0;
     long frames = 0;
+    std::string error; // why the level could not be played or shown; "" when it was
 };
 
 // How an autoplay run is shown: headless by default; in a window it can keep real time (to watch it) and
@@ -102,6 +105,7 @@ struct AutoplayView {
     bool realTime = false;
     std::vector<long> shotFrames;
     std::string shotPrefix;
+    int levelNumber = 0; // what the HUD names the level (its place in the level list), when known
 };
 
 // Plays one runner level scene in a fresh runtime over `contentDir`, with the given seed, at a fixed step.

@@ -128,6 +128,9 @@ void ShopCharacter::Rig() {
         }
         animator = a;
     }
+    // Her poses carry the heel stacks (and the hand she hangs by), which obstacles, gems and bars meet:
+    // a run without a window poses her too, so it plays exactly as the one a player sees.
+    if (Engine::Animator* a = animator.Get()) a->posesWhenHeadless = true;
     if (!model.GetComponent<CharacterAnimationProxy>()) {
         // Made through the registry: the animator calls only the operations of registered components.
         std::unique_ptr<Engine::Object> made =

@@ -17,6 +17,7 @@
 #include "quenmar/sdk/RemoteConfig.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Logger.h"
+#include "quenmar/utilities/SaveFiles.h"
 #include "quenmar/utilities/OfflineData.h"
 #include "quenmar/utilities/Utils.h"
 
@@ -29,9 +30,8 @@ namespace Quenmar {
 
 namespace {
 
-constexpr std::string_view EXCEPTION_TAG = "[Exception Catched]";
-// Where a damaged played-levels file is kept before it would be written over.
-constexpr const char* DAMAGED_COPY = "game.bin.damaged";
+// What "game.bin" holds, in the words the player is told about it.
+constexpr std::string_view PLAYER_WORDS = "Your level progress";
 constexpr const char* BANNER_AD_UNIT_DEFAULT_KEY = "mopub_banner_ad_unit";
 constexpr const char* INTERSTITIAL_AD_UNIT_KEY = "mopub_interstitial_ad_unit";
 constexpr const char* REWARDED_AD_UNIT_KEY = "mopub_rewarded_ad_unit";
@@ -184,7 +184,8 @@ bool GameApplication::OnGameConfigResponse(const std::string& data) {
         Engine::Log::Error("CONFIG FILE IS MISSING");
         return false;
     }
-    Logger::Info("[GameConfig]: " + data);
+    // The whole text only at debug level: written on every start it would grow the log without bound.
+    Logger::Debug("[GameConfig]: " + data);
     Engine::Result<GameConfigBase> parsed = GameConfigBase::Parse(data);
     if (!parsed) {
         Logger::Error("The configuration cannot be read: " + parsed.Error());
@@ -288,39 +289,18 @@ bool GameApplication::HasScene(const std::string& name) const {
 
 void GameApplication::LoadSavedLevels() {
     order.ClearPlayedLevels();
-    if (!Utils::IsSaveFileExist(SAVED_FILE_NAME)) return;
-    Engine::Result<std::string> bytes = Engine::ReadFile(Utils::PersistentPath(SAVED_FILE_NAME));
-    if (!bytes) {
-        Logger::Error(bytes.Error(), EXCEPTION_TAG);
-        return;
-    }
-    PlayedLevelsFile::Read read = PlayedLevelsFile::Decode(bytes.Value());
-    if (!read.error.empty()) {
-        Logger::Error(std::string(SAVED_FILE_NAME) + ": " + read.error, EXCEPTION_TAG);
-        BackUpDamagedFile(bytes.Value());
-    }
+    Engine::SaveFileRead file = SaveFiles::Read(SAVED_FILE_NAME, PLAYER_WORDS, saveGuard);
+    if (file.state != Engine::SaveFileState::READ) return;
+    PlayedLevelsFile::Read read = PlayedLevelsFile::Decode(file.bytes);
+    std::string damage = read.error;
+    if (Engine::IsZeroFilled(file.bytes)) damage = "the file is all zero bytes";
+    else if (read.version == 0 && file.bytes.size() > 2) damage = "version 0 with data this game cannot read";
+    SaveFiles::ReportDamage(SAVED_FILE_NAME, PLAYER_WORDS, file.bytes, damage, saveGuard);
     order.SetPlayedLevels(std::move(read.hashes));
 }
 
-void GameApplication::BackUpDamagedFile(const std::string& bytes) const {
-    // The next save rewrites "game.bin" from what could be read; the original bytes stay beside it.
-    if (Engine::Status kept = Engine::WriteFileAtomic(Utils::PersistentPath(DAMAGED_COPY), bytes); !kept)
-        Logger::Error(kept.Error(), EXCEPTION_TAG);
-}
-
 bool GameApplication::SaveData() {
-    std::filesystem::path path = Utils::PersistentPath(SAVED_FILE_NAME);
-    if (path.empty()) {
-        Logger::Error("no persistent data folder for game.bin", EXCEPTION_TAG);
-        return false;
-    }
-    if (Engine::Status written =
-            Engine::WriteFileAtomic(path, PlayedLevelsFile::Encode(order.GetPlayedLevels()));
-        !written) {
-        Logger::Error(written.Error(), EXCEPTION_TAG);
-        return false;
-    }
-    return true;
+    return SaveFiles::Write(SAVED_FILE_NAME, PlayedLevelsFile::Encode(order.GetPlayedLevels()), saveGuard);
 }
 
 void GameApplication::SaveLevel() {

@@ -3,6 +3,8 @@
 // refresh of the configuration when the connection or the focus comes back. QuenmarBoot starts it.
 #pragma once
 
+#include "engine/data/SaveFile.h"
+
 #include "engine/core/Event.h"
 #include "engine/core/Registry.h"
 #include "quenmar/LevelOrder.h"
@@ -159,7 +161,6 @@ private:
     // The configuration used when none arrived in time: the game's packaged level order.
     std::string OfflineDefaultConfig() const;
     std::vector<std::string> KnownLevels(const std::vector<std::string>& levels) const;
-    void BackUpDamagedFile(const std::string& bytes) const;
 
     static inline std::unique_ptr<GameApplicationImpl> impl;
 
@@ -176,6 +177,7 @@ private:
     bool hasRegisteredPN = false;
     bool isDebugMode = false;
     LevelOrder order;
+    Engine::SaveGuard saveGuard; // blocks writing over a "game.bin" that could not be read
     LevelCatalogue levelCatalogue;
     std::vector<std::function<Engine::Routine()>> startLoadFunctions;
     std::vector<std::function<Engine::Routine()>> loadFunctions;

@@ -3,78 +3,56 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
+#include "engine/data/SaveFile.h"
 #include "engine/math/Random.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace Engine {
 namespace {
-bool quitRequested = false;
-int quitCode = 0;
+// Seconds since the process was started, as a player counts from launch: the kernel's start time of the
+// process (loading the libraries comes before main), else the time static objects were made.
+const std::chrono::steady_clock::time_point staticInitTime = std::chrono::steady_clock::now();
 
-bool ParseNumber(const std::string& text, uint64_t& out) {
-    if (text.empty() || text.size() > 19) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::stoull(text);
-    return true;
-}
-} // namespace
-
-bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        if (arg == "--headless") out.headless = true;
-        else if (arg == "--virtual-clock") out.virtualClock = true;
-        else if (arg == "--frames") {
-            auto v = value("--frames");
-            uint64_t n;
-            if (!v || !ParseNumber(*v, n)) {
-                if (error.empty()) error = "--frames takes a whole number";
-                return false;
-            }
-            out.frames = n;
-        } else if (arg == "--seed") {
-            auto v = value("--seed");
-            uint64_t n;
-            if (!v || !ParseNumber(*v, n) || n > 0xFFFFFFFFull) {
-                if (error.empty()) error = "--seed takes a whole number below 2^32";
-                return false;
-            }
-            out.seed = uint32_t(n);
-            out.seedGiven = true;
-        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
-            auto v = value(arg.c_str());
-            if (!v) return false;
-            (arg == "--data-dir" ? out.dataDir : arg == "--content-dir" ? out.contentDir : out.screenshot) = *v;
-        } else {
-            out.extra.push_back(arg);
+double SecondsSinceLaunch() {
+    double sinceStaticInit =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - staticInitTime).count();
+#if defined(__linux__)
+    // Field 22 of /proc/self/stat is the start in clock ticks after boot; the command name (field 2) may
+    // hold spaces, so fields are counted from its closing parenthesis.
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    timespec boot{};
+    long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (close != std::string::npos && ticksPerSecond > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+        std::istringstream fields(text.substr(close + 1));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+            if (i < 22) continue;
+            double started = std::strtod(field.c_str(), nullptr) / double(ticksPerSecond);
+            double since = double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - started;
+            // Ticks are coarse; never less than what the program itself has seen, never absurd.
+            if (since >= sinceStaticInit && since < sinceStaticInit + 10.0) return since;
         }
     }
-    return true;
+#endif
+    return sinceStaticInit;
 }
 
-bool LaunchOptions::HasFlag(const std::string& flag) const {
-    for (auto& e : extra)
-        if (e == flag) return true;
-    return false;
-}
+bool quitRequested = false;
+int quitCode = 0;
+int failureCode = 0;
 
-std::optional<std::string> LaunchOptions::GetValue(const std::string& flag) const {
-    for (size_t i = 0; i + 1 < extra.size(); ++i)
-        if (extra[i] == flag) return extra[i + 1];
-    return std::nullopt;
-}
+} // namespace
 
 std::string Application::DefaultDataDir() {
     if (const char* d = std::getenv("TALL_ORDER_DATA_DIR"); d && *d) return d;
@@ -99,17 +77,29 @@ Application::Application(LaunchOptions opts) : options(std::move(opts)) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) Log::Error("Cannot create the data folder '", options.dataDir, "': ", ec.message());
+    std::string folderProblem;
+    if (ec)
+        folderProblem = "the data folder '" + options.dataDir + "' cannot be created: " + ec.message();
+    else if (Status writable = CheckFolderWritable(options.dataDir); !writable)
+        folderProblem = writable.Error();
     Log::SetFile(options.dataDir + "/tall-order.log");
+    if (!folderProblem.empty()) Log::Error("Nothing will be saved: ", folderProblem);
+    // A write killed before its rename leaves its temporary file; nothing else would ever remove it.
+    if (int stale = RemoveStaleTemporaryFiles(options.dataDir); stale > 0)
+        Log::Info("Removed ", stale, " temporary file(s) left by an interrupted write");
     RuntimeConfig config;
     config.contentDir = options.contentDir;
     config.dataDir = options.dataDir;
     config.headless = options.headless;
     runtime = std::make_unique<Runtime>(config);
-    Random::InitState(options.seedGiven ? options.seed
-                                        : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!folderProblem.empty())
+        runtime->GetNotices().Post("Your progress cannot be saved: " + folderProblem + ".");
+    Random::InitState(options.seedGiven
+                          ? options.seed
+                          : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     quitRequested = false;
     quitCode = 0;
+    failureCode = 0;
 }
 
 Application::~Application() {
@@ -119,6 +109,10 @@ Application::~Application() {
     display.reset();
     runtime.reset();
     Log::SetFile("");
+}
+
+void Application::ReportFailure(int exitCode) {
+    if (failureCode == 0) failureCode = exitCode;
 }
 
 void Application::RequestQuit(int exitCode) {
@@ -136,6 +130,9 @@ int Application::Run(const std::string& firstScene) {
     auto last = Clock::now();
     uint64_t frame = 0;
     bool headless = options.headless || !display;
+    // Opening the window and loading the first scene took real time already (virtual clocks start at 0).
+    if (!headless && !options.virtualClock) runtime->GetClock().realtimeSinceStartup = SecondsSinceLaunch();
+    bool shotWritten = false;
     while (!quitRequested) {
         if (options.frames && frame >= *options.frames) break;
         float dt;
@@ -159,13 +156,21 @@ int Application::Run(const std::string& firstScene) {
         if (!headless) {
             // The last frame is read back before it is presented: after a swap its contents are undefined.
             bool last = (options.frames && frame >= *options.frames) || quitRequested;
-            if (last && !options.screenshot.empty() && !display->SaveScreenshot(options.screenshot))
-                Log::Error("Screenshot failed: ", options.screenshot);
+            if (last && !options.screenshot.empty()) {
+                shotWritten = display->SaveScreenshot(options.screenshot);
+                if (!shotWritten) Log::Error("Screenshot failed: ", options.screenshot);
+            }
             display->Present();
         }
     }
     runtime->NotifyQuit();
-    return quitCode;
+    // A screenshot that was asked for and is not there is a failed run, whatever the game said.
+    if (!options.screenshot.empty() && !shotWritten) {
+        if (!options.frames || frame < *options.frames)
+            Log::Error("Screenshot not written: the run ended before its last frame");
+        return quitCode != 0 ? quitCode : 1;
+    }
+    return quitCode != 0 ? quitCode : failureCode;
 }
 
 } // namespace Engine

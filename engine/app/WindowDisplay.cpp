@@ -13,12 +13,15 @@ namespace {
 Window* lingeringWindow = nullptr;
 } // namespace
 
-Window* WindowDisplayLingeringWindow() { return lingeringWindow; }
+Window* WindowDisplayLingeringWindow() {
+    return lingeringWindow;
+}
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Create(Runtime& runtime, bool hidden) {
     WindowSettings settings;
-    settings.hidden = hidden;
+    settings.hidden = true;
     auto display = std::unique_ptr<WindowDisplay>(new WindowDisplay());
+    display->showOnFirstPicture = !hidden;
     display->window = Window::Create(settings);
     if (!display->window) return nullptr;
     Log::Info("Window: ", display->window->DriverName(), ", ", display->window->ContextDescription());
@@ -27,8 +30,9 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Create(Runtime& runtime, bool hidd
     display->renderSystem = runtime.GetSystem<RenderSystem>();
     if (!display->renderSystem) display->renderSystem = runtime.AddSystem(std::make_unique<RenderSystem>());
     Window* w = display->window.get();
-    display->renderSystem->AttachRenderer(std::move(renderer),
-                                          [w] { return FrameTarget{0, w->Width(), w->Height()}; });
+    display->renderSystem->AttachRenderer(std::move(renderer), [w] {
+        return FrameTarget{0, w->Width(), w->Height()};
+    });
     runtime.SetScreenSize({float(w->Width()), float(w->Height())});
     return display;
 }
@@ -39,7 +43,7 @@ WindowDisplay::~WindowDisplay() {
     // since unloading the driver earlier only turns the driver's own allocations into leak reports.
     if (window) {
         SDL_HideWindow(window->NativeHandle());
-        delete lingeringWindow;  // a second display in one process: the first window can go now
+        delete lingeringWindow; // a second display in one process: the first window can go now
         lingeringWindow = window.release();
     }
 }
@@ -58,7 +62,8 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseHeld && e.motion.which != SDL_TOUCH_MOUSEID) input.InjectDrag(toPixels(e.motion.x, e.motion.y));
+            if (mouseHeld && e.motion.which != SDL_TOUCH_MOUSEID)
+                input.InjectDrag(toPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseHeld) {
@@ -70,10 +75,13 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             Vector2 p{e.tfinger.x * window->Width(), (1.0f - e.tfinger.y) * height};
-            int id = int(e.tfinger.fingerId % 16) + 1;  // the mouse is pointer 0
-            if (e.type == SDL_FINGERDOWN) input.InjectDown(p, id);
-            else if (e.type == SDL_FINGERMOTION) input.InjectDrag(p, id);
-            else input.InjectUp(p, id);
+            int id = int(e.tfinger.fingerId % 16) + 1; // the mouse is pointer 0
+            if (e.type == SDL_FINGERDOWN)
+                input.InjectDown(p, id);
+            else if (e.type == SDL_FINGERMOTION)
+                input.InjectDrag(p, id);
+            else
+                input.InjectUp(p, id);
             break;
         }
         case SDL_KEYDOWN:
@@ -82,19 +90,34 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
                 input.InjectBack();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetApplicationFocused(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetApplicationFocused(false);
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime.SetApplicationPaused(true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) runtime.SetApplicationPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                runtime.SetApplicationFocused(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                runtime.SetApplicationFocused(false);
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                runtime.SetApplicationPaused(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                runtime.SetApplicationPaused(false);
             break;
-        default: break;
+        default:
+            break;
         }
     });
     runtime.SetScreenSize({float(window->Width()), float(window->Height())});
     return open;
 }
 
-void WindowDisplay::Present() { window->SwapBuffers(); }
+void WindowDisplay::Present() {
+    // Frames before the first camera or screen exists are a bare clear: the player's first picture is the
+    // first one with something in it (the splash), not an empty window.
+    if (renderSystem && !renderSystem->FrameHasPicture()) return;
+    if (showOnFirstPicture) {
+        SDL_ShowWindow(window->NativeHandle());
+        showOnFirstPicture = false;
+    }
+    window->SwapBuffers();
+    ++presented;
+}
 
 bool WindowDisplay::SaveScreenshot(const std::string& path) {
     Renderer* r = renderSystem ? renderSystem->GetRenderer() : nullptr;

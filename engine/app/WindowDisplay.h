@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -21,14 +22,19 @@ public:
     ~WindowDisplay() override;
 
     bool PumpEvents(Runtime& runtime) override;
+    // Presents the frame when it drew anything; the window appears with its first such frame.
     void Present() override;
     bool SaveScreenshot(const std::string& path) override;
+    // How many frames reached the window.
+    uint64_t PresentedFrames() const { return presented; }
 
 private:
     WindowDisplay() = default;
     std::unique_ptr<Window> window;
     RenderSystem* renderSystem = nullptr;
     bool mouseHeld = false;
+    uint64_t presented = 0;
+    bool showOnFirstPicture = false; // the window opens hidden and appears with its first real frame
 };
 
 } // namespace Engine

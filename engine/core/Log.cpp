@@ -1,8 +1,11 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine::Log {
 namespace {
@@ -11,6 +14,9 @@ struct State {
     std::mutex mutex;
     LogLevel minLevel = LogLevel::INFO;
     FILE* file = nullptr;
+    std::string path;
+    uint64_t limit = LOG_FILE_LIMIT;
+    uint64_t size = 0;
     std::map<int, Sink> sinks;
     int nextSink = 1;
 };
@@ -35,11 +41,41 @@ const char* LevelName(LogLevel level) {
 void SetMinLevel(LogLevel level) { GetState().minLevel = level; }
 LogLevel GetMinLevel() { return GetState().minLevel; }
 
-void SetFile(const std::string& path) {
+// Opens s.path for appending, owner-only (an older world-readable file is tightened too).
+void OpenFile(State& s) {
+    s.file = nullptr;
+    s.size = 0;
+    int fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    ::fchmod(fd, 0600);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) s.size = uint64_t(info.st_size);
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) ::close(fd);
+}
+
+// "<path>" becomes "<path>.1", "<path>.1" becomes "<path>.2", and so on; the oldest goes.
+void Rotate(State& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    for (int g = LOG_FILE_GENERATIONS; g >= 1; --g) {
+        std::string older = s.path + "." + std::to_string(g);
+        std::string newer = g == 1 ? s.path : s.path + "." + std::to_string(g - 1);
+        std::rename(newer.c_str(), older.c_str());
+    }
+    OpenFile(s);
+}
+
+void SetFile(const std::string& path, uint64_t limit) {
     State& s = GetState();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    s.path = path;
+    s.limit = limit;
+    if (path.empty()) return;
+    OpenFile(s);
+    if (s.size >= s.limit) Rotate(s);
 }
 
 int AddSink(Sink sink) {
@@ -63,8 +99,11 @@ void Write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
         if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
+            int written =
+                std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
             std::fflush(s.file);
+            if (written > 0) s.size += uint64_t(written);
+            if (s.size >= s.limit) Rotate(s);
         }
         sinks = s.sinks;
     }

@@ -17,8 +17,12 @@ namespace Log {
 void SetMinLevel(LogLevel level);
 LogLevel GetMinLevel();
 
-// Also write every line to this file (appended). An empty path closes it.
-void SetFile(const std::string& path);
+// Also write every line to this file (appended, readable by its owner only). An empty path closes it.
+// A file that grows past LOG_FILE_LIMIT bytes is rotated: "<path>.1" is the previous one, "<path>.2" the
+// one before it, and older ones are removed.
+constexpr uint64_t LOG_FILE_LIMIT = 1 << 20;
+constexpr int LOG_FILE_GENERATIONS = 2;
+void SetFile(const std::string& path, uint64_t limit = LOG_FILE_LIMIT);
 
 // Tests capture log lines through a sink; it sees every line that passes the level filter.
 using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -43,7 +47,9 @@ template <class... Args> void Info(Args&&... args) {
 template <class... Args> void Warning(Args&&... args) {
     Write(LogLevel::WARNING, Concat(std::forward<Args>(args)...));
 }
-template <class... Args> void Error(Args&&... args) { Write(LogLevel::ERROR, Concat(std::forward<Args>(args)...)); }
+template <class... Args> void Error(Args&&... args) {
+    Write(LogLevel::ERROR, Concat(std::forward<Args>(args)...));
+}
 
 } // namespace Log
 } // namespace Engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Input.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -55,6 +56,7 @@ public:
     Resources& GetResources() { return *resources; }
     Settings& GetSettings() { return *settings; }
     Input& GetInput() { return input; }
+    PlayerNotices& GetNotices() { return notices; }
     Clock& GetClock() { return clock; }
     RoutineScheduler& GetRoutines() { return *routines; }
     const RuntimeConfig& GetConfig() const { return config; }
@@ -169,6 +171,7 @@ private:
     std::vector<std::unique_ptr<RuntimeSystem>> systems;
     Input input;
     Clock clock;
+    PlayerNotices notices;
     Vector2 screenSize{720, 1280};
 
     std::unique_ptr<Scene> persistent;

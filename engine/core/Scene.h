@@ -21,6 +21,8 @@ public:
     int GetRootCount() const { return int(roots.size()); }
     // A handle value unique for the run, for telling scenes of the same name apart.
     int GetHandle() const { return handle; }
+    // Errors its file had when it was loaded (missing templates, bad fields); 0 for a clean load.
+    int GetLoadErrorCount() const { return loadErrors; }
 
 private:
     friend class Runtime;
@@ -32,6 +34,7 @@ private:
     bool loaded = false;
     bool unloading = false;
     int handle = 0;
+    int loadErrors = 0;
     std::vector<std::unique_ptr<SceneObject>> roots;
 };
 

@@ -231,6 +231,7 @@ void SceneLoader::PopulateScene(Scene& scene, const TemplateResource& file) {
     }
     Finish(ctx);
     ReportErrors(ctx);
+    scene.loadErrors = int(ctx.errors.size());
     scene.loaded = true;
     // Waking may move roots elsewhere (objects kept across loads), so walk a snapshot.
     std::vector<Handle<SceneObject>> roots;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <algorithm>
 
 namespace Engine {
 
@@ -14,27 +14,57 @@ Settings::Settings(std::string path) : filePath(std::move(path)) {
 }
 
 void Settings::Load() {
-    auto text = ReadFile(filePath);
-    if (!text) return;  // first run: no file yet
-    nlohmann::json root = nlohmann::json::parse(text.Value(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("Settings file '", filePath, "' is damaged; starting with empty settings");
-        // Keep the damaged copy for inspection instead of overwriting the only evidence.
-        std::rename(filePath.c_str(), (filePath + ".damaged").c_str());
+    SaveFileRead read = ReadSaveFile(filePath);
+    if (read.state == SaveFileState::MISSING) return; // first run: no file yet
+    if (read.state == SaveFileState::UNREADABLE) {
+        Log::Error("Settings file cannot be read (", read.error, "); it is kept and not written in this run");
+        guard.Block(read.error);
+        loadProblem = "Your settings could not be read (" + read.error +
+                      "). The game uses the defaults and will not save settings until the file can be read.";
         return;
     }
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const auto& v = it.value();
-        if (!v.is_object() || !v.contains("t") || !v.contains("v")) {
-            Log::Error("Settings file '", filePath, "': entry '", it.key(), "' is damaged; skipped");
-            continue;
+    nlohmann::json root = nlohmann::json::parse(read.bytes, nullptr, false);
+    bool damaged = root.is_discarded() || !root.is_object();
+    if (damaged) {
+        Log::Error("Settings file '", filePath, "' is damaged; starting with empty settings");
+    } else {
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const auto& v = it.value();
+            std::string t =
+                v.is_object() && v.contains("t") && v["t"].is_string() ? v["t"].get<std::string>() : "";
+            const nlohmann::json& value = v.is_object() && v.contains("v") ? v["v"] : nlohmann::json();
+            if (t == "i" && value.is_number_integer() && value.get<int64_t>() == value.get<int>())
+                values[it.key()] = value.get<int>();
+            else if (t == "f" && value.is_number())
+                values[it.key()] = value.get<float>();
+            else if (t == "s" && value.is_string())
+                values[it.key()] = value.get<std::string>();
+            else {
+                Log::Error("Settings file '", filePath, "': entry '", it.key(), "' is damaged; skipped");
+                damaged = true;
+            }
         }
-        std::string t = v["t"].is_string() ? v["t"].get<std::string>() : "";
-        if (t == "i" && v["v"].is_number_integer()) values[it.key()] = v["v"].get<int>();
-        else if (t == "f" && v["v"].is_number()) values[it.key()] = v["v"].get<float>();
-        else if (t == "s" && v["v"].is_string()) values[it.key()] = v["v"].get<std::string>();
-        else Log::Error("Settings file '", filePath, "': entry '", it.key(), "' is damaged; skipped");
     }
+    if (!damaged) return;
+    // The next save writes only what could be read: the damaged bytes stay beside it.
+    Result<std::filesystem::path> copy = KeepDamagedCopy(filePath, read.bytes);
+    if (!copy) {
+        Log::Error("Settings file is damaged and no copy could be kept (", copy.Error(),
+                   "); it is not written in this run");
+        guard.Block(copy.Error());
+        loadProblem = "Your settings were damaged and could not be copied (" + copy.Error() +
+                      "). The game will not save settings in this run.";
+        return;
+    }
+    Log::Error("Settings file damaged; its bytes are kept in '", copy.Value().string(), "'");
+    loadProblem = "Your settings were damaged. What could be read is used; the damaged file was kept as " +
+                  copy.Value().filename().string() + ".";
+}
+
+Settings::~Settings() {
+    if (failedSaves > 1)
+        Log::Error("Settings were not saved: ", failedSaves,
+                   " attempts failed, the last with: ", lastSaveError);
 }
 
 int Settings::GetInt(const std::string& key, int fallback) const {
@@ -84,6 +114,11 @@ bool Settings::Save() {
         dirty = false;
         return true;
     }
+    if (guard.IsBlocked()) {
+        if (guard.FirstRefusal())
+            Log::Error("Settings not saved: the file that is there could not be read (", guard.Reason(), ")");
+        return false;
+    }
     nlohmann::json root = nlohmann::json::object();
     for (auto& [k, v] : values) {
         if (auto* i = std::get_if<int>(&v)) root[k] = {{"t", "i"}, {"v", *i}};
@@ -91,11 +126,30 @@ bool Settings::Save() {
         else root[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
     if (Status written = WriteFileAtomic(filePath, root.dump(1)); !written) {
-        Log::Error("Settings not saved: ", written.Error());
+        // A failure that repeats is counted, not logged again: a full disk must not fill it with log lines.
+        ++failedSaves;
+        if (written.Error() != lastSaveError) {
+            Log::Error("Settings not saved: ", written.Error());
+            lastSaveError = written.Error();
+        }
+        retryWait = std::min(retryWait == 0 ? FIRST_RETRY_FRAMES : retryWait * 2, MAX_RETRY_FRAMES);
+        framesUntilRetry = retryWait;
         return false;
     }
+    if (failedSaves > 0) Log::Info("Settings saved after ", failedSaves, " failed attempts");
+    failedSaves = 0;
+    lastSaveError.clear();
+    retryWait = 0;
     dirty = false;
     return true;
+}
+
+void Settings::SaveAtFrameEnd() {
+    if (framesUntilRetry > 0) {
+        --framesUntilRetry;
+        return;
+    }
+    Save();
 }
 
 } // namespace Engine

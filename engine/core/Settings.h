@@ -1,6 +1,9 @@
 // Stored settings: a typed key-value store (int, float, string) kept in one file in the data folder.
 #pragma once
 
+#include "engine/data/SaveFile.h"
+
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,6 +14,7 @@ class Settings {
 public:
     // An empty path keeps everything in memory (tests, tools).
     explicit Settings(std::string filePath = "");
+    ~Settings();
 
     bool HasKey(const std::string& key) const { return values.count(key) != 0; }
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -22,11 +26,23 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the file when something changed (temporary file, then rename). The runtime calls it
-    // at the end of every frame and on exit, so a crash loses at most one frame of changes.
+    // Writes the file when something changed (temporary file, then rename). Called on pause and on exit.
     bool Save();
+    // The runtime's end-of-frame save, so a crash loses at most one frame of changes. After a failed write
+    // it waits longer before each retry (up to MAX_RETRY_FRAMES) instead of retrying every frame.
+    void SaveAtFrameEnd();
     bool IsDirty() const { return dirty; }
     const std::string& GetFilePath() const { return filePath; }
+
+    // What went wrong reading the file at start-up, for the player ("" when nothing did). When the file
+    // exists but could not be read, it is never written over in this run.
+    const std::string& GetLoadProblem() const { return loadProblem; }
+    bool IsWriteBlocked() const { return guard.IsBlocked(); }
+    // Writes that failed since the last one that worked.
+    int64_t GetFailedSaves() const { return failedSaves; }
+
+    static constexpr int64_t FIRST_RETRY_FRAMES = 30;
+    static constexpr int64_t MAX_RETRY_FRAMES = 3600;
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -35,6 +51,13 @@ private:
     std::string filePath;
     std::map<std::string, Value> values;
     bool dirty = false;
+    std::string loadProblem;
+    SaveGuard guard;
+    // Failed writes: how many in a row, the last reason, and the frames to wait before the next try.
+    int64_t failedSaves = 0;
+    std::string lastSaveError;
+    int64_t retryWait = 0;
+    int64_t framesUntilRetry = 0;
 };
 
 } // namespace Engine

@@ -16,7 +16,7 @@ struct Clock {
     float timeScale = 1;  // 0 pauses game time and physics steps
     double time = 0;      // scaled seconds since start
     double unscaledTime = 0;
-    double realtimeSinceStartup = 0;  // real seconds; virtual in headless runs
+    double realtimeSinceStartup = 0;  // real seconds since launch; virtual (from 0) in headless runs
     double levelLoadTime = 0;         // scaled time at the last finished scene load
     double fixedTime = 0;
     uint64_t frameCount = 0;

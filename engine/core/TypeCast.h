@@ -19,8 +19,9 @@ template <class T, class B> T* FastCast(B* object) {
     } else {
         if (!object) return nullptr;
         constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MIN;
-        // Per thread, so that lookups need no lock.
-        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        // Per thread, so that lookups need no lock. Never destroyed: destructors of static objects (a
+        // benchmark's shared scene, say) still look components up after the thread's own objects are gone.
+        thread_local auto& offsets = *new std::unordered_map<const std::type_info*, std::ptrdiff_t>();
         const std::type_info* type = &typeid(*object);
         auto it = offsets.find(type);
         if (it == offsets.end()) {

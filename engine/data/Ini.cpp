@@ -147,6 +147,11 @@ Result<IniDocument> ParseIni(std::string_view text, const IniSyntax& syntax) {
                 return LineFailure(lineNumber, "unexpected text after the section header");
             std::string name(Trim(rest.substr(0, close)));
             if (name.empty()) return LineFailure(lineNumber, "empty section name");
+            // The header must read back as written: with "]]" the name "a]" would be written "[[a]]]",
+            // which closes after "a". Names that run into the closing delimiter are refused.
+            if ((name + syntax.sectionEnd).find(syntax.sectionEnd) != name.size())
+                return LineFailure(lineNumber, "section name '" + name + "' runs into the closing '" +
+                                                   syntax.sectionEnd + "'");
             auto [entry, added] = sectionByName.try_emplace(name, document.sections.size());
             if (added) {
                 document.sections.push_back(IniSection{name, {}, lineNumber});

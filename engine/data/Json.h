@@ -17,19 +17,19 @@ using Json = nlohmann::ordered_json;
 // Declares to_json/from_json of a plain struct for Json, fields in the order given (which should be the
 // declaration order): ENGINE_JSON_RECORD(Campaign, name, cellSize). Reading requires every field.
 #define ENGINE_JSON_RECORD(Type, ...)                                                                        \
-    inline void to_json(::Engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {                      \
+    [[maybe_unused]] inline void to_json(::Engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {     \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                             \
     }                                                                                                        \
-    inline void from_json(const ::Engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {                    \
+    [[maybe_unused]] inline void from_json(const ::Engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {   \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                           \
     }
 
 // As ENGINE_JSON_RECORD, but a missing field keeps the value of a default-constructed Type.
 #define ENGINE_JSON_RECORD_WITH_DEFAULT(Type, ...)                                                           \
-    inline void to_json(::Engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {                      \
+    [[maybe_unused]] inline void to_json(::Engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {     \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                             \
     }                                                                                                        \
-    inline void from_json(const ::Engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {                    \
+    [[maybe_unused]] inline void from_json(const ::Engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {   \
         const Type nlohmann_json_default_obj{};                                                              \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))              \
     }

@@ -78,6 +78,9 @@ public:
 
     void OnStart() override;
     void Update() override;
+    // While active and enabled its particles are drawn by the render system (no scene walk per frame).
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Bind(ClassBuilder<ParticleEmitter>& b) {
         b.Field("playOnStart", &ParticleEmitter::playOnStart).Field("looping", &ParticleEmitter::looping);

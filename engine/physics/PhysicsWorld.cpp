@@ -204,7 +204,17 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms, written through at start
+// (about 4 MB resident); a level has a few hundred bodies at most, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
+
 
 struct PhysicsWorld::Impl {
     PhysicsSettings settings;
@@ -212,7 +222,7 @@ struct PhysicsWorld::Impl {
     uint64_t appliedLayerRevision = 0;
     Vector3 gravity;
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -519,13 +529,15 @@ struct PhysicsWorld::Impl {
 
     void SyncOwnObjects(BodyRecord& b, bool updateBounds) {
         btTransform pose = b.Pose();
-        for (ColliderRecord* c : b.colliders) {
-            if (!c->object) continue;
-            btTransform t = pose * c->Local();
-            c->object->setWorldTransform(t);
-            c->object->setInterpolationWorldTransform(t);
-            if (updateBounds) world->updateSingleAabb(c->object.get());
-        }
+        for (ColliderRecord* c : b.colliders)
+            SyncOwnObject(*c, pose, updateBounds);
+    }
+    void SyncOwnObject(ColliderRecord& c, const btTransform& bodyPose, bool updateBounds) {
+        if (!c.object) return;
+        btTransform t = bodyPose * c.Local();
+        c.object->setWorldTransform(t);
+        c.object->setInterpolationWorldTransform(t);
+        if (updateBounds) world->updateSingleAabb(c.object.get());
     }
 
     // Bodies --------------------------------------------------------------------------------------
@@ -1301,7 +1313,8 @@ void PhysicsWorld::SetColliderLocalPose(ColliderId collider, Vector3 localPositi
     }
     impl->WakeAroundCollider(*c);
     c->SetLocalPose(localPosition, localRotation);
-    if (c->object) impl->SyncOwnObjects(*c->body, true);
+    // Only this collider moved on its body: the body's other objects stay where they are.
+    if (c->object) impl->SyncOwnObject(*c, c->body->Pose(), true);
     if (c->inCompound) impl->RebuildRigid(*c->body);
     impl->WakeAroundCollider(*c);
 }

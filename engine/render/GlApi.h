@@ -28,6 +28,9 @@
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                       \
     X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                               \
+    X(PFNGLDELETESYNCPROC, DeleteSync)                                                                       \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \

@@ -184,6 +184,7 @@ struct Renderer::State {
         uint32_t id = 0;
         std::array<GLint, size_t(Uniform::COUNT)> uniforms{};
         uint64_t frameStamp = 0; // frame whose camera and environment it last received
+        bool failed = false;     // tried and did not build
         GLint Loc(Uniform u) const { return uniforms[size_t(u)]; }
     };
     std::array<Program, PROGRAM_COUNT> meshPrograms; // by ProgramIndex
@@ -193,6 +194,29 @@ struct Renderer::State {
     std::shared_ptr<Texture> white = Texture::White();
     uint64_t frame = 0;
     uint32_t context = 0;
+
+    // Compiles and links mesh program `index` (see ProgramIndex) unless it was tried before; false when it
+    // does not build (logged once; its draws are skipped).
+    bool BuildMeshProgram(size_t index) {
+        Program& p = meshPrograms[index];
+        if (p.id || p.failed) return p.id != 0;
+        size_t k = index / VARIANT_COUNT, v = index % VARIANT_COUNT;
+        std::string defines = std::string("#version 330 core\n") + SHADER_DEFINES[k];
+        if (v & VARIANT_TEXTURED) defines += "#define TEXTURED\n";
+        if (v & VARIANT_FLAT) defines += "#define FLAT\n";
+        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE, defines + RenderDetail::MESH_FRAGMENT_SOURCE,
+                           SHADER_DEFINES[k] + 8);
+        if (!id) {
+            p.failed = true;
+            return false;
+        }
+        p.id = id;
+        for (size_t u = 0; u < size_t(Uniform::COUNT); ++u)
+            p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
+        Gl::UseProgram(id);
+        if (p.Loc(Uniform::MAIN_TEX) >= 0) Gl::Uniform1i(p.Loc(Uniform::MAIN_TEX), 0);
+        return true;
+    }
 
     ~State() {
         if (!Gl::IsAlive(context)) return;
@@ -217,23 +241,9 @@ std::unique_ptr<Renderer> Renderer::Create() {
     State& s = *r->state;
     s.context = Gl::ContextGeneration();
     const std::string header = "#version 330 core\n";
-    for (size_t k = 0; k < SHADER_COUNT; ++k)
-        for (size_t v = 0; v < VARIANT_COUNT; ++v) {
-            bool flat = (v & VARIANT_FLAT) != 0;
-            if (flat && !UsesLighting(ShaderKind(k))) continue;
-            std::string defines = header + SHADER_DEFINES[k];
-            if (v & VARIANT_TEXTURED) defines += "#define TEXTURED\n";
-            if (flat) defines += "#define FLAT\n";
-            uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
-                               defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
-            if (!id) return nullptr;
-            State::Program& p = s.meshPrograms[k * VARIANT_COUNT + v];
-            p.id = id;
-            for (size_t u = 0; u < size_t(Uniform::COUNT); ++u)
-                p.uniforms[u] = Gl::GetUniformLocation(id, UNIFORM_NAMES[u]);
-            Gl::UseProgram(id);
-            if (p.Loc(Uniform::MAIN_TEX) >= 0) Gl::Uniform1i(p.Loc(Uniform::MAIN_TEX), 0);
-        }
+    // The plain lit shader proves the mesh shaders build on this context; the other variants are built when
+    // first drawn, since every program costs the software driver memory and start-up time.
+    if (!s.BuildMeshProgram(ProgramIndex(ShaderKind::LIT, false, false))) return nullptr;
     s.uiProgram =
         Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
     if (!s.uiProgram) return nullptr;
@@ -382,6 +392,11 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         const Material& mat = *item.material;
         State::Program& prog = s.meshPrograms[draw.program];
         bool programChanged = &prog != program;
+        if (programChanged && !prog.id) {
+            if (!s.BuildMeshProgram(draw.program)) continue;
+            mesh = nullptr; // building a program may leave other state bound
+            material = nullptr;
+        }
         if (programChanged) {
             program = &prog;
             Gl::UseProgram(prog.id);

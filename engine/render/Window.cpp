@@ -103,6 +103,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
 }
 
 Window::~Window() {
+    if (frameInFlight) Gl::DeleteSync(static_cast<GLsync>(frameInFlight));
     if (context) {
         Gl::NotifyContext(false);
         SDL_GL_DeleteContext(context);
@@ -125,7 +126,17 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
 }
 
 void Window::SwapBuffers() {
+    // The previous frame is waited for before this one is handed over, so drawing it overlaps the work on
+    // the next frame but never more than that.
+    if (frameInFlight) {
+        GLsync fence = static_cast<GLsync>(frameInFlight);
+        constexpr GLuint64 WAIT_NANOSECONDS = 1'000'000'000;
+        Gl::ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, WAIT_NANOSECONDS);
+        Gl::DeleteSync(fence);
+        frameInFlight = nullptr;
+    }
     SDL_GL_SwapWindow(window);
+    frameInFlight = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::string Window::DriverName() const {

@@ -31,7 +31,8 @@ public:
 
     // Hands every pending SDL event to `handler`; resizes are also tracked here. False once quit was asked.
     bool PumpEvents(const std::function<void(const SDL_Event&)>& handler = {});
-    // Presents the back buffer.
+    // Presents the back buffer. At most one earlier frame is still being drawn when it returns: drivers
+    // that present nowhere (SDL's offscreen driver) never wait on their own, and their queued frames pile up.
     void SwapBuffers();
 
     // Size in pixels of the drawable area (may differ from the window size on high-density screens).
@@ -49,7 +50,8 @@ private:
     void RefreshSize();
 
     SDL_Window* window = nullptr;
-    void* context = nullptr; // SDL_GLContext
+    void* context = nullptr;       // SDL_GLContext
+    void* frameInFlight = nullptr; // GLsync fenced after the last swap
     int width = 0, height = 0;
     bool quitRequested = false;
 };

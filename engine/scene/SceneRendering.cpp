@@ -178,6 +178,38 @@ void RenderSystem::Unregister(MeshRenderer* r) {
     std::erase(renderers, r);
 }
 
+void RenderSystem::Register(SceneCamera* c) {
+    if (std::find(cameras.begin(), cameras.end(), c) == cameras.end()) cameras.push_back(c);
+}
+
+void RenderSystem::Unregister(SceneCamera* c) {
+    std::erase(cameras, c);
+}
+
+void RenderSystem::Register(ParticleEmitter* e) {
+    if (std::find(emitters.begin(), emitters.end(), e) == emitters.end()) emitters.push_back(e);
+}
+
+void RenderSystem::Unregister(ParticleEmitter* e) {
+    std::erase(emitters, e);
+}
+
+void ParticleEmitter::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
+}
+
+void ParticleEmitter::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Unregister(this);
+}
+
+void SceneCamera::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
+}
+
+void SceneCamera::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Unregister(this);
+}
+
 std::shared_ptr<Mesh> RenderSystem::GetPrimitive(const MeshRenderer& r, int detailLevel) {
     char key[256];
     std::snprintf(key, sizeof key, "%d %g %g %g %g %g %d %g", int(r.shape), r.size.x, r.size.y, r.size.z,
@@ -259,8 +291,12 @@ int RenderSystem::ChooseDetailLevel(const MeshRenderer& r, float scale, float pi
 }
 
 SceneCamera* RenderSystem::FindMainCamera() const {
-    Runtime* rt = Runtime::Current();
     SceneCamera* best = nullptr;
+    for (SceneCamera* c : cameras)
+        if (c->IsActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    if (best || !cameras.empty()) return best;
+    // Cameras enabled before this system was added never registered; look for them the slow way.
+    Runtime* rt = Runtime::Current();
     for (SceneCamera* c : rt->FindObjectsOfType<SceneCamera>())
         if (c->IsEnabled() && (!best || c->depth > best->depth)) best = c;
     return best;
@@ -270,6 +306,7 @@ void RenderSystem::Render() {
     if (!renderer) return;
     FrameTarget frame = target ? target() : FrameTarget{};
     SceneCamera* sc = FindMainCamera();
+    frameHasPicture = sc != nullptr;
     Camera camera;
     if (sc) {
         camera.position = sc->GetTransform().GetPosition();
@@ -318,9 +355,8 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::AddParticles(size_t& used) {
-    Runtime* rt = Runtime::Current();
-    for (ParticleEmitter* e : rt->FindObjectsOfType<ParticleEmitter>()) {
-        if (!e->IsEnabled()) continue;
+    for (ParticleEmitter* e : emitters) {
+        if (!e->IsActiveAndEnabled()) continue;
         bool local = e->simulationSpace == SimulationSpace::LOCAL;
         const Matrix4x4& toWorld = e->GetTransform().GetLocalToWorld();
         int layer = e->GetSceneObject().GetLayer();

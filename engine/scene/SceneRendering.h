@@ -22,6 +22,7 @@ namespace Engine {
 class Mesh;
 class DrawList;
 class SceneCamera;
+class ParticleEmitter;
 
 // A shared material in content ("Materials/Skin.json"): shader, named colours and floats, texture.
 class MaterialAsset : public Asset {
@@ -140,9 +141,17 @@ public:
     void Render() override;
     // The camera drawn through: the enabled one with the highest depth, or null.
     SceneCamera* FindMainCamera() const;
+    // Whether this frame drew anything a player should see (through a scene camera, or the UI pass). A frame
+    // before the first scene camera or canvas is a bare clear, not worth a window's first picture.
+    bool FrameHasPicture() const { return frameHasPicture; }
+    void NotePictureDrawn() { frameHasPicture = true; }
 
     void Register(MeshRenderer* r);
     void Unregister(MeshRenderer* r);
+    void Register(SceneCamera* c);
+    void Unregister(SceneCamera* c);
+    void Register(ParticleEmitter* e);
+    void Unregister(ParticleEmitter* e);
     size_t GetRendererCount() const { return renderers.size(); }
 
     // Primitive meshes are shared by their parameters. Detail level 0 is the shape as authored; each level
@@ -157,8 +166,11 @@ public:
 private:
     std::unique_ptr<Renderer> renderer;
     std::function<FrameTarget()> target;
+    bool frameHasPicture = false;
     std::unique_ptr<DrawList> drawList;
     std::vector<MeshRenderer*> renderers;
+    std::vector<SceneCamera*> cameras; // in the order they were enabled
+    std::vector<ParticleEmitter*> emitters;
     std::map<std::string, std::shared_ptr<Mesh>> primitives;
     // One material per drawn particle slot, recoloured every frame (particles carry their own colour).
     std::vector<std::shared_ptr<Material>> particleMaterials;

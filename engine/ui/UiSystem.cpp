@@ -92,8 +92,12 @@ void GroupsAbove(const SceneObject& object, float& alpha, bool& blocks, bool& in
 
 std::optional<Camera> UiSystem::GetSceneCamera() const {
     SceneCamera* best = nullptr;
-    for (SceneCamera* c : runtime.FindObjectsOfType<SceneCamera>())
-        if (c->IsEnabled() && (!best || c->depth > best->depth)) best = c;
+    if (RenderSystem* rs = runtime.GetSystem<RenderSystem>()) {
+        best = rs->FindMainCamera();
+    } else {
+        for (SceneCamera* c : runtime.FindObjectsOfType<SceneCamera>())
+            if (c->IsEnabled() && (!best || c->depth > best->depth)) best = c;
+    }
     if (!best) return std::nullopt;
     Camera camera;
     camera.position = best->GetTransform().GetPosition();
@@ -323,6 +327,7 @@ void UiSystem::Render() {
     Vector2 screen = runtime.GetScreenSize();
     FrameTarget frame = target ? target() : FrameTarget{0, int(screen.x), int(screen.y)};
     renderer->RenderUi(batch, frame);
+    rs->NotePictureDrawn();
 }
 
 FontLibrary& UiSystem::GetFonts() {

@@ -6,6 +6,9 @@ namespace Heel {
 
 void KneelZone::OnTriggerEnter(Engine::Collider& other) {
     if (triggerIn) return;
+    // Her heels swing with her stride, in and out across the zone's edges; only her own colliders say
+    // whether she is inside.
+    if (FindSegment(other)) return;
     Character* c = FindCharacter(other);
     if (!c) return;
     triggerIn = true;
@@ -16,7 +19,7 @@ void KneelZone::OnTriggerEnter(Engine::Collider& other) {
 void KneelZone::OnTriggerExit(Engine::Collider& other) {
     if (!triggerIn || triggerOut) return;
     // A collider switched off inside the zone (her standing collider, as she kneels) has not left it.
-    if (!other.IsActiveAndEnabled()) return;
+    if (!other.IsActiveAndEnabled() || FindSegment(other)) return;
     Character* c = FindCharacter(other);
     if (!c) return;
     triggerOut = true;

@@ -33,6 +33,11 @@ std::string Logger::DeviceStamp() {
     return qmuid.empty() ? std::string() : "[" + qmuid + "]";
 }
 
+void Logger::Debug(std::string_view mess, std::string_view tag, const Engine::Object* context) {
+    if (EnableLog && Engine::Log::GetMinLevel() <= Engine::LogLevel::DEBUG)
+        Engine::Log::Write(Engine::LogLevel::DEBUG, Line(tag, {}, mess, context));
+}
+
 void Logger::Info(std::string_view mess, std::string_view tag, const Engine::Object* context) {
     if (EnableLog) Engine::Log::Write(Engine::LogLevel::INFO, Line(tag, {}, mess, context));
 }

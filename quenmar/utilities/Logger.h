@@ -19,7 +19,10 @@ public:
     // Off when the program starts; the framework boot turns it on.
     static inline bool EnableLog = false;
 
-    // Tag + message, only while EnableLog is set.
+    // Tag + message, only while EnableLog is set. Debug lines are for bulky detail (a whole configuration)
+    // and are dropped unless the engine log is set to its debug level.
+    static void Debug(std::string_view mess, std::string_view tag = TAG,
+                      const Engine::Object* context = nullptr);
     static void Info(std::string_view mess, std::string_view tag = TAG,
                      const Engine::Object* context = nullptr);
     static void Warning(std::string_view mess, std::string_view tag = TAG,

@@ -1,6 +1,9 @@
 #include "support/engine/RuntimeFixture.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeCast.h"
+
+#include <cstdlib>
 
 using namespace Engine;
 using TestSupport::RuntimeFixture;
@@ -160,6 +163,26 @@ TEST_F(ObjectModel, LookupByAnInterfaceFindsTheRightPartOfEachClass) {
     o->GetComponents<Listens>()[1]->heard = 7;
     EXPECT_EQ(b->heard, 7);
     EXPECT_EQ(a->heard, 0);
+}
+
+// A static object (a benchmark's shared level, say) is destroyed after the main thread's own objects; its
+// components are still looked up by type on the way out.
+TEST(ObjectModelAtExit, LookupsByTypeStillWorkWhileStaticObjectsAreDestroyed) {
+    EXPECT_EXIT(
+        {
+            struct LooksUpOnDestruction {
+                ListenerB listener;
+                ~LooksUpOnDestruction() {
+                    Component* c = &listener;
+                    std::_Exit(FastCast<Listens>(c) == static_cast<Listens*>(&listener) ? 0 : 3);
+                }
+            };
+            static LooksUpOnDestruction atExit;
+            Component* c = &atExit.listener;
+            if (!FastCast<Listens>(c)) std::_Exit(4); // the lookup table is made, after the static
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ObjectModel, FindObjectsOfTypeIsInHierarchyOrderAndTagsFind) {

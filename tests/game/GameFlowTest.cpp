@@ -214,11 +214,13 @@ TEST_F(GameFlow, TheRunnerWearsWhatThePlayerBoughtAndEquippedFromTheNextLevelSta
         GeneralGame::GameSystem::Instance()->FindShopItemData("skin_ballerina")));
 }
 
-TEST_F(GameFlow, SplashStaysThreeSecondsUnlessStartUpTookLonger) {
+// The splash is the first picture, so its three seconds count from launch and end with its fade-out; a
+// start-up that takes longer ends it as soon as it is done.
+TEST_F(GameFlow, SplashIsGoneThreeSecondsAfterLaunchUnlessStartUpTookLonger) {
     struct Case {
         float adStartSeconds;
-        float minSeconds, maxSeconds;
-    } cases[] = {{0.1f, 2.95f, 3.2f}, {5.0f, 5.0f, 5.6f}};
+        float minGone, maxGone; // seconds after launch
+    } cases[] = {{0.1f, 2.95f, 3.1f}, {5.0f, 5.0f, 6.0f}};
     for (const Case& c : cases) {
         TearDown();
         SetUp();
@@ -226,11 +228,15 @@ TEST_F(GameFlow, SplashStaysThreeSecondsUnlessStartUpTookLonger) {
         ASSERT_TRUE(StepUntil([] {
             return UIManager::Instance() && UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 1;
         }));
-        float shown = Time::RealtimeSinceStartup();
-        ASSERT_TRUE(StepUntil([] { return UIManager::Instance()->GetViewCount(UILayer::OVERLAY) == 0; }));
-        float up = Time::RealtimeSinceStartup() - shown;
-        EXPECT_GE(up, c.minSeconds) << c.adStartSeconds;
-        EXPECT_LE(up, c.maxSeconds) << c.adStartSeconds;
+        EXPECT_LT(Time::RealtimeSinceStartup(), 0.1f) << "the splash is up from the first frames";
+        ASSERT_TRUE(StepUntil([] {
+            UIManager* ui = UIManager::Instance();
+            return ui->GetViewCount(UILayer::OVERLAY) == 0 && ui->IsReady(); // popped and faded out
+        }));
+        float gone = Time::RealtimeSinceStartup();
+        EXPECT_GE(gone, c.minGone) << c.adStartSeconds;
+        EXPECT_LE(gone, c.maxGone) << c.adStartSeconds;
+        EXPECT_TRUE(game()->IsRunning()) << "playable once the splash is gone";
     }
 }
 

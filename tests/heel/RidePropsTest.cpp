@@ -211,6 +211,26 @@ TEST_F(RideProps, SwipingDownKneelsOnlyInsideACrawlZoneAndLeavingItStandsHerUp) 
     EXPECT_EQ(character->state, State::WALK);
 }
 
+TEST_F(RideProps, HeelsSwingingAcrossACrawlZonesEdgeNeitherEnterNorLeaveIt) {
+    Heel::KneelZone* zone = MakeProp<Heel::KneelZone>("Heel/Templates/KneelZone");
+    AddHeels(1);
+    Walk();
+    Engine::Collider* heel =
+        character->heelObjects[0]->segments[0]->GetSceneObject().GetComponent<Engine::Collider>();
+    ASSERT_TRUE(heel);
+    // Her stride carries a heel over the zone's front edge and back before she reaches it.
+    zone->OnTriggerEnter(*heel);
+    EXPECT_FALSE(character->enterKneelZone);
+    zone->OnTriggerEnter(*feet);
+    EXPECT_TRUE(character->enterKneelZone);
+    zone->OnTriggerExit(*heel);
+    EXPECT_TRUE(character->enterKneelZone) << "a heel swinging back out is no way out of the zone";
+    level->OnSwipeDown();
+    EXPECT_EQ(character->state, State::KNEEL);
+    zone->OnTriggerExit(*feet);
+    EXPECT_EQ(character->state, State::WALK);
+}
+
 // ---- The podium ----
 
 TEST_F(RideProps, HeelsStrikingThePodiumAreCutAndTheRunnerStillWinsOnIt) {

@@ -3,6 +3,8 @@
 (content/Scenes/HeelNN.json) from a compact course list: placed templates along z, plus the bot track
 (lateral position to hold along z, and gestures at given z). Run one after changing its course,
 python3 tools/heel_levels/heel01.py, or all of them: python3 tools/heel_levels/write_all.py
+Beside them: set_pieces.py (the shared course pieces), colors.py and palettes.py (colour packs), rings.py
+(background rings of levels 7 to 12), narrow_walls.py (the causeway walls of level 12).
 """
 import json
 import os
@@ -28,7 +30,7 @@ def ground(z0, z1, x=0.0, y=0.0, width=1.0):
 
 def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(0, 1, 2), rings='Ring01',
           extra_level=None, env=(), character_children=(), music='Sounds/BGM.wav', ring_colors='Heel/Colors/Rings',
-          extra_objects=()):
+          extra_objects=(), ring_count=8):
     lvl = {'type': 'Heel.Level', 'character': '#char', 'gameCamera': '#gamecam',
            'colorChangePacks': list(colors), 'colorOrder': list(order), 'music': music,
            'environment': '#env'}
@@ -43,7 +45,7 @@ def level(name, course, track, actions=(), colors=('Heel/Colors/Pink',), order=(
         place('CameraRig', id_='gamecam', name='GameCamera',
               set_={'Rig/WinCam:Engine.VirtualCamera.follow': '#char'}),
         {'name': 'Rings', 'components': [{'type': 'Heel.CircleHandlers', 'ListObjects': [
-            {'templates': [T + 'Rings/' + rings], 'Distance': 30, 'totalCircles': 8,
+            {'templates': [T + 'Rings/' + rings], 'Distance': 30, 'totalCircles': ring_count,
              'colorPackage': ring_colors}]}]},
         {'name': 'Environment', 'id': 'env', 'children': list(env)},
         {'name': 'BotTrack', 'components': [{'type': 'Heel.BotTrack',

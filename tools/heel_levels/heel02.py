@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Level 2: jumps over water and gaps, islands to steer onto in the air, and the stomp tower at the end."""
 from course import *
+from set_pieces import tutorial_hand, DRAG
 
 L = 1.5
 T = 262  # the stomp tower: its top floor is flush with the course
@@ -32,4 +33,4 @@ track2 = [(0, 0), (6, -L), (38, -L), (44, 0), (60, 0), (63, L), (96, L), (100, -
           (234, 0), (262, 0)]
 
 level('Heel02', course2, track2, colors=('Heel/Colors/Lagoon',), order=(0, 1, 2), rings='Hoop01',
-      extra_level={}, env=(), music='Sounds/BGM_SUNNY.wav')
+      env=(), music='Sounds/BGM_SUNNY.wav', extra_level={'tutorialPath': ['#hand0']}, character_children=[tutorial_hand('hand0', DRAG)])

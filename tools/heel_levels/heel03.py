@@ -1,34 +1,11 @@
 #!/usr/bin/env python3
 """Level 3: splits over wall gaps, beams to balance on, bounce pads over water, plus jumps and the stomp tower."""
 from course import *
+from set_pieces import split_walls, beam, bounces, tutorial_hand, DRAG
 
 L = 1.5
 P = 1.2  # sideways offset of the bounce pads
 T = 298  # the stomp tower
-
-
-def split_walls(z0, z1):
-    """Walls with a pit between them, a split trigger at each end: she slides across in a split."""
-    out = [place('SplitWalls', 0, 0, z) for z in range(z0 + 5, z1, 10)]
-    return out + [place('SplitTrigger', 0, 0, z0 - 0.25),
-                  place('SplitTrigger', 0, 0, z1 + 0.5, set_={'Heel.SplitTrigger.active': False})]
-
-
-def beam(z0, z1, x=0.0):
-    """A beam over a pit, with the triggers on and off it just before and after."""
-    out = [place('Beam', x, 0, z) for z in range(z0 + 5, z1, 10)]
-    return out + [place('BeamWalkTrigger', x, 0, z0 - 0.5),
-                  place('BeamWalkTrigger', x, 0, z1 + 0.5, set_={'Heel.BeamWalkTrigger.active': False})]
-
-
-def bounces(z_launch, pads):
-    """A bounce launch, then one pad every 10 along z at the given x; the last pad lands her walking."""
-    out = [place('JumpBounce', 0, 0, z_launch)]
-    for i, x in enumerate(pads):
-        last = i == len(pads) - 1
-        out.append(place("Bouncer", x, 0, z_launch - 0.5 + 10 * (i + 1),
-                         set_={'Heel.Bouncer.jumpType': 'NORMAL'} if last else None))
-    return out
 
 
 course3 = [ground(-10, 26), ground(46, 66), ground(76, 86), ground(96, 118), ground(152, 164),
@@ -57,4 +34,5 @@ track3 = [(0, 0), (5, L), (20, L), (25, 0), (46, 0), (49, -L), (58, -L), (62, -L
           (184, 0), (187, -L), (195, -L), (197, L), (218, L), (230, L), (236, -P), (247, -P), (250, P), (257, P),
           (260, 0), (279, 0), (283, L), (298, L)]
 
-level('Heel03', course3, track3, colors=('Heel/Colors/Canyon',), order=(0, 1, 2), rings='Hoop02', music='Sounds/BGM_SPARKLE.wav')
+level('Heel03', course3, track3, colors=('Heel/Colors/Canyon',), order=(0, 1, 2), rings='Hoop02', music='Sounds/BGM_SPARKLE.wav',
+      extra_level={'tutorialPath': ['#hand0']}, character_children=[tutorial_hand('hand0', DRAG)])

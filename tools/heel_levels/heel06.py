@@ -2,57 +2,12 @@
 """Level 6, the hardest: power-up pads that blast breakable walls, flights over the lagoon and walks along
 the wall while the scenery rolls, between pickups, obstacles and gems, to the win arch."""
 from course import *
+from set_pieces import flight, lagoon, wall_walk, tutorial_hand, DRAG
 
 L = 1.5
 TH = 'Theme06'
-GRAVITY = 9.81
-# The fly trigger's launch and the runner's launch hold (HeelCharacter: flyStartTime).
-FLY_VY, FLY_VZ, FLY_HOLD = 9.0, 15.0, 0.6
 # Wall-walk scenery rolls about this axis: the wall's face and the floor are both 2.625 from it.
 roll = Roll(-0.125, 2.625)
-
-
-def fly_height(t):
-    """Height of the runner's feet t seconds into a flight."""
-    if t < FLY_HOLD:
-        return FLY_VY * t
-    u = t - FLY_HOLD
-    return FLY_VY * FLY_HOLD + FLY_VY * u - 0.5 * GRAVITY * u * u
-
-
-def flight(z0, first_x, obstacle_x):
-    """Gems along the flight from a fly trigger at z0, first on one side then the other, and a pair of
-    floating bars on the second half where the runner is not."""
-    out = []
-    for t in (0.35, 0.6, 0.85, 1.1):
-        out.append(place('Gem', first_x, fly_height(t) + 0.6, z0 + FLY_VZ * t))
-    for t in (1.7, 1.95, 2.2, 2.45):
-        out.append(place('Gem', -first_x, fly_height(t) + 0.6, z0 + FLY_VZ * t))
-    for x in obstacle_x:
-        out.append(place('Obstacle', x, fly_height(1.95) + 0.2, z0 + FLY_VZ * 1.95))
-    return out
-
-
-def lagoon(z0, z1):
-    """Water between two stretches of ground: a fall is fatal."""
-    o = place('DeadZone', 0, 0, (z0 + z1) / 2, scale=[1, 1, (z1 - z0) / 10.0])
-    return themed(o, TH, {'Surface': 'Water'})
-
-
-def wall_walk(z0, z1):
-    """The rolling stretch: a floor that turns into the right-hand wall and a left wall that turns into
-    the floor, in pieces of ten."""
-    out = []
-    g = ground_themed(z0, z1, TH)
-    g['position'][0] -= roll.px
-    g['position'][1] -= roll.py
-    out.append(g)
-    z = z0
-    while z < z1:
-        out.append(themed(roll.unrolled('WallWalkWall', -3.0, 0, z, scale=[1, 1.25, 1]), TH,
-                          {'Wall': 'Ground'}))
-        z += 10
-    return out
 
 
 course = [ground_themed(-10, 110, TH)]
@@ -76,7 +31,7 @@ course += [place('PowerUpPad', -L, 0, 86), place('BreakableWall', -1.25, 0, 93, 
 course += gems(96, 102, -L, step=3)
 
 # First flight over the lagoon.
-course += [place('FlyTrigger', 0, 0, 107)] + flight(107, L, (0, L)) + [lagoon(110, 143)]
+course += [place('FlyTrigger', 0, 0, 107)] + flight(107, L, (0, L)) + [lagoon(110, 143, TH)]
 course += [ground_themed(143, 177, TH), place('FlyLanding', 0, 0, 149)]
 course += [place('HeelPickup', L, 0, 156)]
 course += [place('Obstacle', 0, 0, 163), place('Obstacle', -L, 0, 166)]
@@ -84,7 +39,7 @@ course += gems(161, 167, L, step=3)
 
 # First wall walk.
 course += [place('WallWalkTrigger', 0, 0, 173)]
-wall_scenery += wall_walk(177, 227)
+wall_scenery += wall_walk(177, 227, TH, roll)
 wall_scenery += [roll.at('Obstacle', x, 0, 193) for x in (0, L)] + [roll.at('Gem', -L, 0, z) for z in (189, 192, 195)]
 wall_scenery += [roll.at('Obstacle', x, 0, 204) for x in (0, -L)] + [roll.at('Gem', L, 0, z) for z in (200, 203, 206)]
 course += [place('WallWalkExit', 0, 0, 216), ground_themed(227, 262, TH)]
@@ -95,12 +50,12 @@ course += [place('PowerUpPad', L, 0, 241), place('BreakableWall', 0, 0, 248, sca
 course += gems(250, 256, 0, step=3)
 
 # Second flight, mirrored.
-course += [place('FlyTrigger', 0, 0, 259)] + flight(259, -L, (0, -L)) + [lagoon(262, 295)]
+course += [place('FlyTrigger', 0, 0, 259)] + flight(259, -L, (0, -L)) + [lagoon(262, 295, TH)]
 course += [ground_themed(295, 313, TH), place('FlyLanding', 0, 0, 301)]
 
 # Second wall walk, busier.
 course += [place('WallWalkTrigger', 0, 0, 309)]
-wall_scenery += wall_walk(313, 343)
+wall_scenery += wall_walk(313, 343, TH, roll)
 wall_scenery += [roll.at('Obstacle', x, 0, 324) for x in (-L, 0)] + [roll.at('Gem', L, 0, z) for z in (321, 324)]
 wall_scenery += [roll.at('Obstacle', x, 0, 331) for x in (0, L)] + [roll.at('Gem', -L, 0, z) for z in (330, 333)]
 course += [place('WallWalkExit', 0, 0, 337), ground_themed(343, 395, TH)]
@@ -124,6 +79,7 @@ track = [(0, 0), (6, -L), (28, -L), (31, L), (46, L), (50, 0), (71, 0), (73, -L)
 
 level('Heel06', course, track, colors=('Heel/Colors/Tropic',), order=(0, 1, 2), rings='Ring06',
       ring_colors='Heel/Colors/LagoonRings', music='Sounds/BGM_GROOVE.wav',
-      extra_level={'rotateEnvironment': '#wallwalk'},
+      extra_level={'rotateEnvironment': '#wallwalk', 'tutorialPath': ['#hand0', None, '#hand2']},
+      character_children=[tutorial_hand('hand0', DRAG), tutorial_hand('hand2', DRAG)],
       extra_objects=[{'name': 'WallWalkScenery', 'id': 'wallwalk', 'position': [roll.px, roll.py, 0],
                       'children': wall_scenery}])

@@ -1,6 +1,6 @@
-"""Course pieces of the levels with drawbridges, crawls, pole vaults, bars and the skate rail, built on
-course.py: each returns a list of placed objects."""
-from course import place
+"""Course pieces shared by the runner levels (splits, beams, bounce pads, drawbridges, crawls, pole vaults,
+bars, the skate rail, flights and wall walks), built on course.py: each returns a list of placed objects."""
+from course import place, themed, ground, ground_themed
 
 
 def water(z0, z1, y=0.0):
@@ -79,3 +79,76 @@ def skate_rail(z, n, length=20, height=1.2, x=0.0):
                            'Heel.JumpOnManTrigger.jumpVelZ': 8}))
     end = rail_end + 3
     return out + water(z + 2, end), end
+
+
+def split_walls(z0, z1):
+    """Walls with a pit between them, a split trigger at each end: she slides across in a split."""
+    out = [place('SplitWalls', 0, 0, z) for z in range(z0 + 5, z1, 10)]
+    return out + [place('SplitTrigger', 0, 0, z0 - 0.25),
+                  place('SplitTrigger', 0, 0, z1 + 0.5, set_={'Heel.SplitTrigger.active': False})]
+
+
+def beam(z0, z1, x=0.0):
+    """A beam over a pit, with the triggers on and off it just before and after."""
+    out = [place('Beam', x, 0, z) for z in range(z0 + 5, z1, 10)]
+    return out + [place('BeamWalkTrigger', x, 0, z0 - 0.5),
+                  place('BeamWalkTrigger', x, 0, z1 + 0.5, set_={'Heel.BeamWalkTrigger.active': False})]
+
+
+def bounces(z_launch, pads):
+    """A bounce launch, then one pad every 10 along z at the given x; the last pad lands her walking."""
+    out = [place('JumpBounce', 0, 0, z_launch)]
+    for i, x in enumerate(pads):
+        last = i == len(pads) - 1
+        out.append(place("Bouncer", x, 0, z_launch - 0.5 + 10 * (i + 1),
+                         set_={'Heel.Bouncer.jumpType': 'NORMAL'} if last else None))
+    return out
+
+
+GRAVITY = 9.81
+# The fly trigger's launch and the runner's launch hold (HeelCharacter: flyStartTime).
+FLY_VY, FLY_VZ, FLY_HOLD = 9.0, 15.0, 0.6
+
+
+def fly_height(t):
+    """Height of the runner's feet t seconds into a flight."""
+    if t < FLY_HOLD:
+        return FLY_VY * t
+    u = t - FLY_HOLD
+    return FLY_VY * FLY_HOLD + FLY_VY * u - 0.5 * GRAVITY * u * u
+
+
+def flight(z0, first_x, obstacle_x):
+    """Gems along the flight from a fly trigger at z0, first on one side then the other, and a pair of
+    floating bars on the second half where the runner is not."""
+    out = []
+    for t in (0.35, 0.6, 0.85, 1.1):
+        out.append(place('Gem', first_x, fly_height(t) + 0.6, z0 + FLY_VZ * t))
+    for t in (1.7, 1.95, 2.2, 2.45):
+        out.append(place('Gem', -first_x, fly_height(t) + 0.6, z0 + FLY_VZ * t))
+    for x in obstacle_x:
+        out.append(place('Obstacle', x, fly_height(1.95) + 0.2, z0 + FLY_VZ * 1.95))
+    return out
+
+
+def lagoon(z0, z1, theme=None):
+    """Water between two stretches of ground: a fall is fatal. Without a theme it wears the course art
+    that the level's colour pack recolours."""
+    o = place('DeadZone', 0, 0, (z0 + z1) / 2, scale=[1, 1, (z1 - z0) / 10.0])
+    return themed(o, theme, {'Surface': 'Water'}) if theme else o
+
+
+def wall_walk(z0, z1, theme, roll):
+    """The rolling stretch: a floor that turns into the right-hand wall and a left wall that turns into
+    the floor, in pieces of ten (in another theme's art, or with none in the course art)."""
+    out = []
+    g = ground_themed(z0, z1, theme) if theme else ground(z0, z1)
+    g['position'][0] -= roll.px
+    g['position'][1] -= roll.py
+    out.append(g)
+    z = z0
+    while z < z1:
+        wall = roll.unrolled('WallWalkWall', -3.0, 0, z, scale=[1, 1.25, 1])
+        out.append(themed(wall, theme, {'Wall': 'Ground'}) if theme else wall)
+        z += 10
+    return out

@@ -675,6 +675,31 @@ Buffer MusicSparkle() {
         {55, false, 140, 16, {0, 3, 5, 4}, Wave::TRIANGLE, 24, Groove::FOUR_ON_FLOOR, true, true, 53});
 }
 
+// C major, light and breezy: C Am F G.
+Buffer MusicBreeze() {
+    return Song({60, false, 124, 12, {0, 5, 3, 4}, Wave::TRIANGLE, 24, Groove::FOUR_ON_FLOOR, false, true, 61});
+}
+// B flat major, a brisk harbour march: Bb F Gm Eb.
+Buffer MusicHarbour() {
+    return Song({58, false, 128, 12, {0, 4, 5, 3}, Wave::SQUARE, 6, Groove::BACKBEAT, true, false, 67});
+}
+// C minor, slow dusk: Cm Ab Eb Bb.
+Buffer MusicDusk() {
+    return Song({60, true, 100, 12, {0, 5, 2, 6}, Wave::SAW, 5, Groove::HALF_TIME, false, true, 71});
+}
+// E minor, driving: Em C D Bm.
+Buffer MusicQuarry() {
+    return Song({64, true, 134, 12, {0, 5, 6, 4}, Wave::SQUARE, 5, Groove::FOUR_ON_FLOOR, true, false, 79});
+}
+// A major, sweet and bouncy: A F#m D E.
+Buffer MusicCandy() {
+    return Song({57, false, 120, 12, {0, 5, 3, 4}, Wave::BELL, 24, Groove::BACKBEAT, false, true, 83});
+}
+// F minor, fast finale: Fm Db Eb C.
+Buffer MusicFinale() {
+    return Song({65, true, 146, 16, {0, 5, 6, 4}, Wave::SAW, 6, Groove::FOUR_ON_FLOOR, true, true, 89});
+}
+
 } // namespace
 
 const std::vector<Recipe>& Recipes() {
@@ -721,7 +746,10 @@ const std::vector<Recipe>& LevelMusic() {
     static const std::vector<Recipe> music = {
         {"BGM_SUNNY", true, MusicSunny},     {"BGM_DREAMY", true, MusicDreamy},
         {"BGM_GROOVE", true, MusicGroove},   {"BGM_NIGHT", true, MusicNight},
-        {"BGM_SPARKLE", true, MusicSparkle},
+        {"BGM_SPARKLE", true, MusicSparkle}, {"BGM_BREEZE", true, MusicBreeze},
+        {"BGM_HARBOUR", true, MusicHarbour}, {"BGM_DUSK", true, MusicDusk},
+        {"BGM_QUARRY", true, MusicQuarry},   {"BGM_CANDY", true, MusicCandy},
+        {"BGM_FINALE", true, MusicFinale},
     };
     return music;
 }

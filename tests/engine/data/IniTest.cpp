@@ -89,6 +89,11 @@ TEST(Ini, CustomSyntaxIsHonoured) {
 
     // With the default "{" start, a "[" line is just a property line missing its "=".
     EXPECT_FALSE(ParseIni("[main]\n").Ok());
+    // A name ending in part of the closing delimiter could not be written back as it was read.
+    Result<IniDocument> runsOn = ParseIni("[[a] ]]\n", syntax);
+    ASSERT_FALSE(runsOn.Ok());
+    EXPECT_EQ(runsOn.Error(), "line 1: section name 'a]' runs into the closing ']]'");
+    EXPECT_TRUE(ParseIni("[[a ]b]]\n", syntax).Ok());
     // An empty comment marker means there are no comments at all.
     EXPECT_FALSE(ParseIni("# words\n", IniSyntax{"", "{", "}", "="}).Ok());
     EXPECT_FALSE(ParseIni("{a}\n", IniSyntax{"#", "", "}", "="}).Ok());

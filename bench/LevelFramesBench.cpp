@@ -1,0 +1,101 @@
+// Every runner level played by the bot from start to result in the default portrait window, every frame
+// simulated, drawn with the HUD, finished and presented, as a player's machine would show it. Reports the
+// frame time's median, 95th percentile and worst per level (ms); the goal is the 95th percentile under a
+// 60 Hz frame (16.7 ms). Run it as the game would be on a small machine:
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/bench/tall-bench
+//   --benchmark_filter=LevelFrames
+#include "engine/app/WindowDisplay.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneRendering.h"
+#include "game/Game.h"
+#include "heel/BotPlayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+std::string LevelsContentDir() {
+    if (const char* dir = std::getenv("TALL_CONTENT_DIR")) return dir;
+    for (std::filesystem::path p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "content" / "Heel" / "levels.json")) return (p / "content").string();
+        if (p == p.parent_path()) break;
+    }
+    return "content";
+}
+
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+constexpr int MAX_FRAMES = 60 * 120;
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    size_t at = std::min(values.size() - 1, size_t(share * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + long(at), values.end());
+    return values[at];
+}
+
+// One level, start to result; state.range(0) is its place in the level list.
+void BM_LevelFrames(benchmark::State& state) {
+    Log::SetMinLevel(LogLevel::ERROR);
+    std::string content = LevelsContentDir();
+    std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(content);
+    size_t index = size_t(state.range(0));
+    if (index >= levels.size()) {
+        state.SkipWithError("no such level in the level list");
+        return;
+    }
+    const Heel::LevelEntry& entry = levels[index];
+    state.SetLabel(entry.name);
+    std::vector<double> ms;
+    double drawn = 0;
+    for (auto _ : state) {
+        Heel::RunnerRuntime session(content, 7, false, true);
+        Runtime& rt = *session.runtime;
+        rt.SetScreenSize({720, 1280});
+        std::unique_ptr<WindowDisplay> display = WindowDisplay::Create(rt, true);
+        if (!display) {
+            state.SkipWithError("no window");
+            return;
+        }
+        Renderer* renderer = rt.GetSystem<RenderSystem>()->GetRenderer();
+        if (!Heel::StartRunnerLevel(rt, *session.game, entry.scene)) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        session.game->state = Game::State::RUN;
+        Heel::BotPlayer bot(rt, true);
+        ms.clear();
+        for (int i = 0; i < MAX_FRAMES && session.game->state == Game::State::RUN; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            bot.BeforeFrame();
+            rt.Frame(FRAME_SECONDS);
+            renderer->Finish();
+            display->Present();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            drawn += renderer->Stats().drawCalls;
+        }
+        // GPU objects go while the window's context is still there.
+        rt.UnloadAllScenes();
+        rt.GetResources().ReleaseUnused();
+    }
+    state.counters["frames"] = double(ms.size());
+    state.counters["p50_ms"] = Percentile(ms, 0.50);
+    state.counters["p95_ms"] = Percentile(ms, 0.95);
+    state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    state.counters["draws"] = ms.empty() ? 0 : drawn / double(ms.size() * size_t(state.iterations()));
+}
+BENCHMARK(BM_LevelFrames)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
