@@ -206,7 +206,11 @@ bool GameSystem::SelectLevel(int mode, int levelIndex) {
 }
 
 bool GameSystem::NextLevel() {
-    return SelectLevel(currentMode, currentLevelIndex + 1);
+    if (SelectLevel(currentMode, currentLevelIndex + 1)) return true;
+    // The mode's levels are all played: the next mode in the list takes over at its first unplayed level.
+    for (size_t m = 0; m < modesContent.size(); ++m)
+        if (int id = modesContent[m].ID; id > currentMode && SelectNextUnplayedLevel(id)) return true;
+    return false;
 }
 
 bool GameSystem::SelectNextUnplayedLevel(int modeID) {

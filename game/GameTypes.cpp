@@ -9,6 +9,7 @@
 #include "game/PlayerNotice.h"
 #include "game/demo/DemoLevel.h"
 #include "heel/HeelTypes.h"
+#include "surf/SurfTypes.h"
 #include "events/EventTypes.h"
 #include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
+    Surf::RegisterTypes(registry);
     Shop::RegisterTypes(registry);
     RegisterSecondaryScreenTypes(registry);
 }

@@ -10,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "game/PlayerNotice.h"
 #include "heel/BotPlayer.h"
+#include "surf/SurfBot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,9 +60,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", text.c_str());
         return 0;
     }
-    // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels of the level list, played
-    // in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the listed
-    // frames named after --screenshot; --no-steer only presses once (to watch a loss).
+    // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels, then the surf levels,
+    // played in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the
+    // listed frames named after --screenshot; --no-steer only presses once (to watch a loss).
     if (options.HasFlag("--autoplay")) {
         Heel::AutoplayView view;
         if (auto shots = options.GetValue("--shots")) {
@@ -70,16 +71,26 @@ int main(int argc, char** argv) {
             if (options.headless)
                 return UsageError("--shots needs a window; it cannot be used with --headless");
         }
-        const std::vector<Heel::LevelEntry> all = Heel::ReadLevelList(options.contentDir);
-        std::vector<Heel::LevelEntry> levels = all;
+        struct Entry {
+            Heel::LevelEntry level;
+            bool surf = false;
+            int number = 0; // its place among its mode's levels, as the HUD names it
+        };
+        std::vector<Entry> levels;
+        for (Heel::LevelEntry& e : Heel::ReadLevelList(options.contentDir))
+            levels.push_back({std::move(e), false, int(levels.size()) + 1});
+        const int runnerCount = int(levels.size());
+        for (Heel::LevelEntry& e : Surf::ReadLevelList(options.contentDir))
+            levels.push_back({std::move(e), true, int(levels.size()) - runnerCount + 1});
         if (levels.empty()) {
-            std::fprintf(stderr, "tall-order: no runner levels to play in %s/Heel/levels.json\n",
+            std::fprintf(stderr,
+                         "tall-order: no levels to play in %s (Heel/levels.json, the surf level list)\n",
                          options.contentDir.c_str());
             return 1;
         }
         if (auto only = options.GetValue("--level")) {
-            std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
-            if (levels.empty()) return UsageError("there is no runner level named '" + *only + "'");
+            std::erase_if(levels, [&](const Entry& e) { return e.level.name != *only; });
+            if (levels.empty()) return UsageError("there is no level named '" + *only + "'");
         }
         if (auto n = options.GetValue("--levels")) {
             size_t count = size_t(std::min<unsigned long long>(std::stoull(*n), levels.size()));
@@ -91,20 +102,23 @@ int main(int argc, char** argv) {
         view.shotPrefix = options.screenshot.empty() ? std::string("autoplay") : options.screenshot;
         bool steer = !options.HasFlag("--no-steer");
         int status = 0;
-        for (const Heel::LevelEntry& e : levels) {
-            view.levelNumber = int(std::find_if(all.begin(), all.end(),
-                                                [&](const Heel::LevelEntry& a) { return a.name == e.name; }) -
-                                   all.begin()) +
-                               1;
-            Heel::AutoplayResult r =
-                Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, steer, 60 * 120, view);
+        for (const Entry& entry : levels) {
+            const Heel::LevelEntry& e = entry.level;
+            view.levelNumber = entry.number;
+            int frames = e.expectedMultiplier == Heel::LevelEntry::ENDLESS ? 60 * 60 : 60 * 120;
+            Heel::AutoplayResult r = entry.surf ? Surf::PlayLevel(options.contentDir, e.name, e.scene,
+                                                                  options.seed, steer, frames, view)
+                                                : Heel::PlayLevel(options.contentDir, e.name, e.scene,
+                                                                  options.seed, steer, 60 * 120, view);
             if (!r.error.empty()) {
                 std::printf("level %s: not played: %s\n", e.name.c_str(), r.error.c_str());
                 status = 1;
                 continue;
             }
-            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(),
-                        r.won ? "won" : "lost", r.multiplier, r.cash, r.frames);
+            // An endless course is played for a minute and either survived or lost.
+            const char* outcome = r.won ? "won" : r.survived ? "survived" : "lost";
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), outcome,
+                        r.multiplier, r.cash, r.frames);
         }
         return status;
     }
@@ -118,8 +132,10 @@ int main(int argc, char** argv) {
     Engine::TweenSystem::Get(); // tweens started inside another system's update must not grow the list
     // --bot steer|press: the bot's finger plays the game's own flow; "press" starts each run and never
     // steers.
-    if (auto bot = options.GetValue("--bot"))
+    if (auto bot = options.GetValue("--bot")) {
         runtime.AddSystem(std::make_unique<Heel::BotSystem>(runtime, *bot == "steer"));
+        runtime.AddSystem(std::make_unique<Surf::BotSystem>(runtime, *bot == "steer"));
+    }
     if (!options.headless) {
         auto display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {

@@ -157,8 +157,10 @@ RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool 
     for (int i = 0; i < HUD_FRAMES && !game->hud.Get(); ++i)
         runtime->Frame(FRAME_TIME);
     if (!game->hud.Get()) Engine::Log::Error("The HUD did not come up; the level runs without it");
-    // The level plays the same as without screens, whatever the screens drew from the random numbers.
+    // The level plays the same as without screens, whatever the screens drew from the random numbers and
+    // however far their frames moved the fixed steps' phase.
     Engine::Random::InitState(seed);
+    runtime->GetClock().fixedAccumulator = 0;
 }
 
 Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string& scene) {
@@ -258,18 +260,18 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     return result;
 }
 
-std::vector<LevelEntry> ReadLevelList(const std::string& contentDir) {
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir, const std::string& list) {
     std::vector<LevelEntry> out;
     Engine::TypeRegistry registry;
     Engine::Resources resources(contentDir, registry);
     Engine::Json doc;
     std::string error;
-    if (!resources.ReadJson("Heel/levels", ".json", doc, error)) {
+    if (!resources.ReadJson(list, ".json", doc, error)) {
         Engine::Log::Error("Autoplay: ", error);
         return out;
     }
     if (!doc.contains("levels") || !doc["levels"].is_array()) {
-        Engine::Log::Error("Autoplay: Heel/levels.json has no \"levels\" list");
+        Engine::Log::Error("Autoplay: ", list, ".json has no \"levels\" list");
         return out;
     }
     for (const auto& e : doc["levels"]) {

@@ -91,6 +91,7 @@ Level* StartRunnerLevel(Engine::Runtime& runtime, ::Game& game, const std::strin
 struct AutoplayResult {
     std::string name;
     bool won = false;
+    bool survived = false; // still playing when the run's frames ran out (an endless course)
     int multiplier = 0;
     int cash = 0;
     int gems = 0;
@@ -113,11 +114,13 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
                          const std::string& scene, uint32_t seed, bool steer, int maxFrames = 60 * 120,
                          const AutoplayView& view = {});
 
-// The runner levels of "Heel/levels": name and scene, in order.
+// The levels of a level list ("Heel/levels", the runner's, by default): name and scene, in order. An
+// expected multiplier of ENDLESS marks a course without an end, played for a while and survived.
 struct LevelEntry {
+    static constexpr int ENDLESS = -1;
     std::string name, scene;
     int expectedMultiplier = 0, expectedGems = -1;
 };
-std::vector<LevelEntry> ReadLevelList(const std::string& contentDir);
+std::vector<LevelEntry> ReadLevelList(const std::string& contentDir, const std::string& list = "Heel/levels");
 
 } // namespace Heel

@@ -62,7 +62,6 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<TriggerProxy>("Heel.TriggerProxy");
     registry.RegisterComponent<HandTutorialPath>("HandTutorialPath");
     registry.RegisterComponent<HomeScene>("HomeScene");
-    registry.RegisterComponent<ShowroomStandIn>("ShowroomStandIn");
     registry.RegisterComponent<BeamWalkTrigger>("Heel.BeamWalkTrigger");
     registry.RegisterComponent<Bouncer>("Heel.Bouncer");
     registry.RegisterComponent<BreakableObstacle>("Heel.BreakableObstacle");

@@ -4,20 +4,10 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "heel/HeelGameData.h"
-#include "heel/ShopCharacter.h"
 
-void ShowroomStandIn::UpdateSkates() {
-    ++refreshCount;
-    if (Heel::HomeSceneCharacter* d = display.Get()) d->UpdateShoes();
+void HomeScene::OnCreate() {
+    Base::Level::RestoreBaseGravity();
 }
-void ShowroomStandIn::UpdateOutfit() {
-    ++refreshCount;
-    if (Heel::HomeSceneCharacter* d = display.Get()) d->UpdateOutfit();
-}
-void ShowroomStandIn::PreviewOutfit(const Heel::ShopItemData& item) { previewedOutfit = item.name; }
-void ShowroomStandIn::PreviewSkates(const Heel::ShopItemData& item) { previewedSkates = item.name; }
-
-void HomeScene::OnCreate() { Base::Level::RestoreBaseGravity(); }
 
 Engine::VirtualCamera* HomeScene::ActiveCamera() {
     if (Engine::VirtualCamera* c = _activeCamera.Get()) return c;
@@ -33,8 +23,12 @@ void HomeScene::SwitchActiveCamera(Engine::VirtualCamera* camera) {
     _activeCamera = camera;
 }
 
-void HomeScene::TriggerFarCamera() { SwitchActiveCamera(farVC.Get()); }
-void HomeScene::TriggerNearCamera() { SwitchActiveCamera(nearVC.Get()); }
+void HomeScene::TriggerFarCamera() {
+    SwitchActiveCamera(farVC.Get());
+}
+void HomeScene::TriggerNearCamera() {
+    SwitchActiveCamera(nearVC.Get());
+}
 
 void HomeScene::UpdateCharacterDisplay(const Heel::ShopItemData* item) {
     auto* c = dynamic_cast<IShowroomCharacter*>(character.Get());
@@ -44,12 +38,17 @@ void HomeScene::UpdateCharacterDisplay(const Heel::ShopItemData* item) {
         c->UpdateOutfit();
         return;
     }
-    if (item->category == Heel::HeelGameData::OUTFIT) c->PreviewOutfit(*item);
-    else if (item->category == Heel::HeelGameData::SKATE) c->PreviewSkates(*item);
+    if (item->category == Heel::HeelGameData::OUTFIT)
+        c->PreviewOutfit(*item);
+    else if (item->category == Heel::HeelGameData::SKATE)
+        c->PreviewSkates(*item);
 }
 
 void HomeScene::Bind(Engine::ClassBuilder<HomeScene>& b) {
-    b.Field("brainCam", &HomeScene::brainCam).Field("farVC", &HomeScene::farVC).Field("nearVC", &HomeScene::nearVC);
+    b.Field("brainCam", &HomeScene::brainCam)
+        .Field("farVC", &HomeScene::farVC)
+        .Field("nearVC", &HomeScene::nearVC);
     b.Field("character", &HomeScene::character);
-    b.Method("TriggerFarCamera", &HomeScene::TriggerFarCamera).Method("TriggerNearCamera", &HomeScene::TriggerNearCamera);
+    b.Method("TriggerFarCamera", &HomeScene::TriggerFarCamera)
+        .Method("TriggerNearCamera", &HomeScene::TriggerNearCamera);
 }

@@ -1,6 +1,5 @@
 // The home screen's 3D scene: two rig cameras (far and near) switched by priority, and the showroom
-// character that previews shop items. The showroom character is the surfer; until that mode exists, a
-// stand-in with the same face dresses a display model.
+// character that previews shop items (the surfer, Surf::ShowroomSurfer, behind IShowroomCharacter).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -14,7 +13,6 @@ class VirtualCamera;
 } // namespace Engine
 namespace Heel {
 struct ShopItemData;
-class HomeSceneCharacter;
 } // namespace Heel
 
 // What the home scene asks of its showroom character.
@@ -27,20 +25,6 @@ public:
     virtual void PreviewSkates(const Heel::ShopItemData& item) = 0;
 };
 
-// Stands in for the surfer: refreshes a display model and remembers what it was asked to preview.
-class ShowroomStandIn : public Engine::Component, public IShowroomCharacter {
-public:
-    Engine::Handle<Heel::HomeSceneCharacter> display;
-    std::string previewedOutfit, previewedSkates;
-    int refreshCount = 0;
-
-    void UpdateSkates() override;
-    void UpdateOutfit() override;
-    void PreviewOutfit(const Heel::ShopItemData& item) override;
-    void PreviewSkates(const Heel::ShopItemData& item) override;
-    static void Bind(Engine::ClassBuilder<ShowroomStandIn>& b) { b.Field("display", &ShowroomStandIn::display); }
-};
-
 class HomeScene : public Engine::Component {
 public:
     static constexpr int ACTIVE_PRIORITY = 10;
@@ -48,7 +32,7 @@ public:
 
     Engine::Handle<Engine::CameraBrain> brainCam;
     Engine::Handle<Engine::VirtualCamera> farVC, nearVC;
-    Engine::Handle<Engine::Component> character;  // an IShowroomCharacter
+    Engine::Handle<Engine::Component> character; // an IShowroomCharacter
 
     // The cached camera, else the one the brain shows (cached from then on); null when it shows none.
     Engine::VirtualCamera* ActiveCamera();

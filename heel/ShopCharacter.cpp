@@ -77,10 +77,10 @@ const ShopItemData* OutfitToWear(Engine::Resources& res) {
 } // namespace
 
 void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::MaterialAsset>& material,
-                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current) {
+                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current, const ShopItemData* wear) {
     Engine::Runtime* rt = Engine::Runtime::Current();
     auto& res = rt->GetResources();
-    const ShopItemData* item = OutfitToWear(res);
+    const ShopItemData* item = wear ? wear : OutfitToWear(res);
     if (!item) return;
     // An outfit is either a model of parts or an image; only a model has a template file.
     if (auto tmpl = res.Exists(item->assetPath, ".json") ? res.LoadTemplate(item->assetPath) : nullptr) {

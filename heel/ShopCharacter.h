@@ -21,6 +21,7 @@ class RagdollController;
 namespace Heel {
 
 class HeelObject;
+struct ShopItemData;
 
 class ShopCharacter : public Engine::Component {
 public:
@@ -71,9 +72,10 @@ void DressShoes(std::array<Engine::Handle<Engine::SceneObject>, 2>& holders,
 inline constexpr const char* OUTFIT_PARTS[2] = {"ChestPart", "HipsPart"};
 inline constexpr const char* OUTFIT_BONES[2] = {"Chest", "Hips"};
 // Dresses a model in the active outfit: an outfit model's parts go onto their bones (replacing the
-// parts worn before); an outfit that is an image becomes the main texture of `material`.
+// parts worn before); an outfit that is an image becomes the main texture of `material`. `wear` names
+// another item than the active one (a shop preview).
 void DressOutfit(Engine::SceneObject& model, const std::shared_ptr<Engine::MaterialAsset>& material,
-                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current);
+                 std::array<Engine::Handle<Engine::SceneObject>, 2>& current, const ShopItemData* wear = nullptr);
 // Depth-first search for a descendant by name.
 Engine::SceneObject* FindDescendant(Engine::SceneObject& root, const std::string& name);
 

@@ -55,17 +55,44 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
     auto toPixels = [&](int x, int y) { return Vector2{float(x), float(height - y)}; };
     bool open = window->PumpEvents([&](const SDL_Event& e) {
         switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            static const std::pair<SDL_Scancode, Key> keys[] = {{SDL_SCANCODE_W, Key::W},
+                                                                {SDL_SCANCODE_A, Key::A},
+                                                                {SDL_SCANCODE_S, Key::S},
+                                                                {SDL_SCANCODE_D, Key::D},
+                                                                {SDL_SCANCODE_Q, Key::Q},
+                                                                {SDL_SCANCODE_E, Key::E},
+                                                                {SDL_SCANCODE_LSHIFT, Key::LEFT_SHIFT},
+                                                                {SDL_SCANCODE_ESCAPE, Key::ESCAPE}};
+            for (auto [code, key] : keys)
+                if (e.key.keysym.scancode == code) input.SetKey(key, e.type == SDL_KEYDOWN);
+            // Escape is the desktop's back button.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input.InjectBack();
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            input.AddScroll(float(e.wheel.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.SetSecondaryButton(true);
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseHeld = true;
                 input.InjectDown(toPixels(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.AddMouseMotion({float(e.motion.xrel), float(-e.motion.yrel)});
             if (mouseHeld && e.motion.which != SDL_TOUCH_MOUSEID)
                 input.InjectDrag(toPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.SetSecondaryButton(false);
             if (e.button.button == SDL_BUTTON_LEFT && mouseHeld) {
                 mouseHeld = false;
                 input.InjectUp(toPixels(e.button.x, e.button.y));
@@ -84,11 +111,6 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
                 input.InjectUp(p, id);
             break;
         }
-        case SDL_KEYDOWN:
-            // Escape is the desktop's back button.
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                input.InjectBack();
-            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 runtime.SetApplicationFocused(true);
@@ -104,6 +126,10 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
         }
     });
     runtime.SetScreenSize({float(window->Width()), float(window->Height())});
+    if (input.IsCursorLocked() != cursorLocked) {
+        cursorLocked = input.IsCursorLocked();
+        SDL_SetRelativeMouseMode(cursorLocked ? SDL_TRUE : SDL_FALSE);
+    }
     return open;
 }
 

@@ -35,6 +35,7 @@ private:
     bool mouseHeld = false;
     uint64_t presented = 0;
     bool showOnFirstPicture = false; // the window opens hidden and appears with its first real frame
+    bool cursorLocked = false;       // as last applied to SDL
 };
 
 } // namespace Engine

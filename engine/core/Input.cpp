@@ -62,9 +62,20 @@ int Input::GetPointerCount() const {
     return int(std::count_if(pointers.begin(), pointers.end(), [](auto& p) { return p.held; }));
 }
 
+void Input::SetKey(Key key, bool down) {
+    if (key >= Key::W && key < Key::COUNT) keysPending[size_t(key)] = down;
+}
+
 void Input::Dispatch() {
-    for (auto& p : pointers)
-        p.pressed = p.released = false;
+    for (auto& p : pointers) p.pressed = p.released = false;
+    for (size_t k = 0; k < size_t(Key::COUNT); ++k) keysHeld[k] = keysPending[k];
+    secondaryPressed = secondaryPending && !secondaryHeld;
+    secondaryReleased = !secondaryPending && secondaryHeld;
+    secondaryHeld = secondaryPending;
+    motion = motionPending;
+    motionPending = {};
+    scroll = scrollPending;
+    scrollPending = 0;
     backPressed = backQueued;
     backQueued = false;
     std::vector<PointerEvent> events;

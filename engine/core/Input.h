@@ -29,6 +29,9 @@ public:
     virtual int GetPointerPriority() const { return 0; }
 };
 
+// Keys the desktop build reads (a developer's free camera); a headless run has none held.
+enum class Key : int32_t { W = 0, A = 1, S = 2, D = 3, Q = 4, E = 5, LEFT_SHIFT = 6, ESCAPE = 7, COUNT = 8 };
+
 class Input {
 public:
     // Queues an event for the next frame's dispatch.
@@ -55,6 +58,23 @@ public:
     // Delivers the queued events in order; called by the runtime at the start of a frame.
     void Dispatch();
 
+    // Keyboard, the secondary (right) mouse button, mouse motion and the wheel: set by the window as its
+    // events arrive, seen by game code from the next frame's dispatch on.
+    void SetKey(Key key, bool down);
+    bool IsKeyHeld(Key key) const { return keysHeld[size_t(key)]; }
+    void SetSecondaryButton(bool down) { secondaryPending = down; }
+    bool IsSecondaryHeld() const { return secondaryHeld; }
+    bool WasSecondaryPressedThisFrame() const { return secondaryPressed; }
+    bool WasSecondaryReleasedThisFrame() const { return secondaryReleased; }
+    void AddMouseMotion(Vector2 pixels) { motionPending = motionPending + pixels; }
+    void AddScroll(float y) { scrollPending += y; }
+    // Mouse movement (pixels, y up) and wheel turns since the last frame.
+    Vector2 GetMouseMotion() const { return motion; }
+    float GetScroll() const { return scroll; }
+    // Whether the cursor should be hidden and held in the window (the window applies it).
+    void SetCursorLocked(bool locked) { cursorLocked = locked; }
+    bool IsCursorLocked() const { return cursorLocked; }
+
 private:
     struct PointerState {
         int id = 0;
@@ -69,6 +89,11 @@ private:
     std::vector<PointerState> pointers;
     bool dispatching = false;
     bool backQueued = false, backPressed = false;
+    bool keysPending[size_t(Key::COUNT)] = {}, keysHeld[size_t(Key::COUNT)] = {};
+    bool secondaryPending = false, secondaryHeld = false, secondaryPressed = false, secondaryReleased = false;
+    Vector2 motionPending, motion;
+    float scrollPending = 0, scroll = 0;
+    bool cursorLocked = false;
 };
 
 } // namespace Engine

@@ -46,7 +46,7 @@ broken_case(level_without_controller 1 no_level Scenes/Heel01.json
 # Every level needs the character: none can be played, and the run ends.
 broken_case(missing_character_template 1 missing Heel/Templates/HeelCharacter.json
   "template 'Heel/Templates/HeelCharacter' could not be loaded"
-  "Nothing can be played: no level after 'Heel06' can be loaded")
+  "Nothing can be played: no level after '")
 broken_case(game_scene_syntax 1 syntax Scenes/Game.json "Nothing can be played: the Game scene could not be loaded")
 broken_case(missing_game_scene 1 missing Scenes/Game.json "Nothing can be played: the Game scene could not be loaded")
 broken_case(empty_level_collection 1 empty_collection LevelCollection.json

@@ -221,12 +221,12 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
         ExpectCashShownIsSaved();
     }
     // The last one: no level is left in the mode, so the home screen says so and offers what is left
-    // (every level is done: the mode from its first level), never the same last level again.
+    // (the other mode's first level), never the same last level again.
     std::string last = LevelName();
     ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
     ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
     EXPECT_NE(LevelName(), last);
-    EXPECT_EQ(LevelName(), "Heel01");
+    EXPECT_EQ(LevelName(), "Surf01");
     EXPECT_TRUE(logs.Contains("=====Start level number : 1"));
     ExpectCashShownIsSaved();
 
