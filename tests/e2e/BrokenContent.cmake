@@ -43,10 +43,10 @@ broken_case(level_syntax 1 syntax Scenes/Heel01.json
   "=====Load level: Heel02" "=====Level result: won")
 broken_case(level_without_controller 1 no_level Scenes/Heel01.json
   "Level 'Heel01' cannot be played: its scene 'Heel01' holds no level controller")
-# Every level needs the character: none can be played, and the run ends.
+# Every runner level needs her: they are all skipped, the surf levels are played, and the run still fails.
 broken_case(missing_character_template 1 missing Heel/Templates/HeelCharacter.json
   "template 'Heel/Templates/HeelCharacter' could not be loaded"
-  "Nothing can be played: no level after '")
+  "Level 'Heel12' cannot be played" "=====Load level: Surf01")
 broken_case(game_scene_syntax 1 syntax Scenes/Game.json "Nothing can be played: the Game scene could not be loaded")
 broken_case(missing_game_scene 1 missing Scenes/Game.json "Nothing can be played: the Game scene could not be loaded")
 broken_case(empty_level_collection 1 empty_collection LevelCollection.json

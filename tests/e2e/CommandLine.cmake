@@ -31,9 +31,9 @@ expect(2 "unknown flag '--frame' (did you mean --frames?)" --frame 10 --headless
 expect(2 "usage: tall-order" --frame 10 --headless ${dirs})
 expect(2 "unexpected word 'play'" --headless play ${dirs})
 expect(2 "cannot be used with --headless" --headless --screenshot ${WORK}/a.png ${dirs})
-expect(2 "there is no runner level named 'Nope'" --autoplay --headless --level Nope ${dirs})
+expect(2 "there is no level named 'Nope'" --autoplay --headless --level Nope ${dirs})
 expect(2 "--levels 0 leaves nothing to play" --autoplay --headless --levels 0 ${dirs})
-expect(1 "no runner levels to play" --autoplay --headless --content-dir ${WORK}/no-content --data-dir ${data})
+expect(1 "no levels to play" --autoplay --headless --content-dir ${WORK}/no-content --data-dir ${data})
 # An empty value (a list element CMake would drop, so run on its own).
 execute_process(COMMAND ${EXE} --headless --frames 1 --data-dir "" --content-dir ${CONTENT}
                 RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 60)
