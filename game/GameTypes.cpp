@@ -33,7 +33,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     RegisterAutoLoadTextTypes(registry);
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
+    Surf::RegisterTypes(registry);
     Shop::RegisterTypes(registry);
     RegisterSecondaryScreenTypes(registry);
-    Surf::RegisterTypes(registry);
 }

@@ -124,6 +124,9 @@ void HUDView::SetupLevel(Base::Level* level) {
     firstLevel = levelNumber == 1 && gs && gs->GetCurrentModeIndex() <= 0;
     hintClock = 0;
     SetActiveOf(touchHint.Get(), firstLevel && buttonsShown);
+    // A level with its own tutorial hand keeps only the prompt: one hand on the screen.
+    bool levelHand = runner && !runner->tutorialPath.empty();
+    SetActiveOf(touchHintHand.Get(), !levelHand);
 }
 
 void HUDView::WriteLevelNumber() {

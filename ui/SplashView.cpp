@@ -7,6 +7,10 @@
 
 void SplashView::OnLoaded() {
     UIView::OnLoaded();
+    // The fade-out is this screen's own, but its length is told the usual way: the start-up reads the hide
+    // animation to end the splash's time on screen when the fade has finished.
+    hideAnimation.kind = ViewAnimationKind::FADE;
+    hideAnimation.duration = fadingTime;
     for (Engine::Graphic* g : {logo.Get(), sublogo.Get()})
         if (g) g->color.a = 0;
 }

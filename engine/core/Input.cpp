@@ -68,8 +68,6 @@ void Input::SetKey(Key key, bool down) {
 
 void Input::Dispatch() {
     for (auto& p : pointers) p.pressed = p.released = false;
-    backPressed = backQueued;
-    backQueued = false;
     for (size_t k = 0; k < size_t(Key::COUNT); ++k) keysHeld[k] = keysPending[k];
     secondaryPressed = secondaryPending && !secondaryHeld;
     secondaryReleased = !secondaryPending && secondaryHeld;
@@ -78,6 +76,8 @@ void Input::Dispatch() {
     motionPending = {};
     scroll = scrollPending;
     scrollPending = 0;
+    backPressed = backQueued;
+    backQueued = false;
     std::vector<PointerEvent> events;
     events.swap(queued);
     std::stable_sort(receivers.begin(), receivers.end(), [](PointerReceiver* a, PointerReceiver* b) {

@@ -43,8 +43,7 @@ broken_case(level_syntax 1 syntax Scenes/Heel01.json
   "=====Load level: Heel02" "=====Level result: won")
 broken_case(level_without_controller 1 no_level Scenes/Heel01.json
   "Level 'Heel01' cannot be played: its scene 'Heel01' holds no level controller")
-# Every level needs the character: none can be played, and the run ends.
-# Without the runner's character every runner level is skipped and the surf mode, which does not need it, plays.
+# Every runner level needs her: they are all skipped, the surf levels are played, and the run still fails.
 broken_case(missing_character_template 1 missing Heel/Templates/HeelCharacter.json
   "template 'Heel/Templates/HeelCharacter' could not be loaded"
   "Level 'Heel12' cannot be played" "=====Load level: Surf01")

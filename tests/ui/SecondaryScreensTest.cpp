@@ -3,6 +3,7 @@
 // tracking-consent prompt, the notice, the curtain and the splash screen's jingle.
 #include "support/game/ScreenFixture.h"
 
+#include "quenmar/GameInfo.h"
 #include "quenmar/utilities/OfflineData.h"
 
 #include "audio/SoundSystem.h"
@@ -69,7 +70,10 @@ TEST_F(SecondaryScreens, TheSoundSwitchesFlipTheirGroupsAndShowIt) {
     EXPECT_TRUE(sound->IsSFXEnable());
     EXPECT_TRUE(sound->IsAmbEnable());
     // The version text of the packaged game information.
-    EXPECT_EQ(TextOf(Find(&view->GetSceneObject(), "Version")), "v0.1.0 - 3");
+    auto info = runtime->GetResources().Load<Quenmar::GameInfo>("GameInfo");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(TextOf(Find(&view->GetSceneObject(), "Version")),
+              "v" + info->buildVersion + " - " + info->buildNumber);
     // A screen opened later shows the stored state.
     ui->PopView(UILayer::OVERLAY, nullptr);
     Settle();
