@@ -504,8 +504,10 @@ TEST(SurfCourse, NinePodiumStepsAndTheWinGiveAMultiplierOfFive) {
     t.finish->MarkChanged();
     for (Surf::PodiumObstacle* step : t.rt.FindObjectsOfType<Surf::PodiumObstacle>())
         t.level->AddItem(step);
-    t.Frames(60 * 8);
-    EXPECT_TRUE(t.level->hasWon);
+    // The level goes once the win is reported: watch the game controller, not the level.
+    for (int i = 0; i < 60 * 8 && !t.Won(); ++i)
+        t.Frames(1);
+    EXPECT_TRUE(t.Won());
     EXPECT_EQ(Heel::HeelGameData::GetSuperMultiplier(), 5);
 }
 
