@@ -504,10 +504,14 @@ TEST(SurfCourse, NinePodiumStepsAndTheWinGiveAMultiplierOfFive) {
     t.finish->MarkChanged();
     for (Surf::PodiumObstacle* step : t.rt.FindObjectsOfType<Surf::PodiumObstacle>())
         t.level->AddItem(step);
-    // The level goes once the win is reported: watch the game controller, not the level.
-    for (int i = 0; i < 60 * 8 && !t.Won(); ++i)
+    // Read the win as it happens: the game controller then moves on and this test level goes.
+    Engine::Handle<Surf::Level> level = t.level;
+    bool won = false;
+    for (int i = 0; i < 60 * 8 && !won; ++i) {
         t.Frames(1);
-    EXPECT_TRUE(t.Won());
+        won = level.Get() && level->hasWon;
+    }
+    EXPECT_TRUE(won);
     EXPECT_EQ(Heel::HeelGameData::GetSuperMultiplier(), 5);
 }
 
