@@ -8,6 +8,8 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/GameTypes.h"
 #include "heel/BotPlayer.h"
+#include "quenmar/GameApplication.h"
+#include "quenmar/sdk/Backend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tall-order: %s\n", error.c_str());
         std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
                              "[--content-dir C] [--screenshot FILE] [--bot steer|press] "
+                             "[--backend URL] [--platform android|ios|editor] [--offline] "
                              "[--autoplay [--levels N] [--level NAME] [--shots F1,F2] [--no-steer]]\n");
         return 2;
     }
@@ -56,6 +59,24 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // --backend URL: this run's backend address (https, or http on this machine); --platform
+    // android|ios|editor: the platform adapter; --offline: no network at all.
+    if (auto backend = options.GetValue("--backend"); backend && !Quenmar::Backend::SetRunAddress(*backend)) {
+        std::fprintf(stderr, "tall-order: --backend takes an https address, or an http address on this machine\n");
+        return 2;
+    }
+    if (options.HasFlag("--backend") && !options.GetValue("--backend")) {
+        std::fprintf(stderr, "tall-order: --backend takes an address\n");
+        return 2;
+    }
+    if (options.HasFlag("--platform")) {
+        std::optional<std::string> platform = options.GetValue("--platform");
+        if (!platform || platform->empty() || !Quenmar::QuenmarBoot::SetRunPlatform(*platform)) {
+            std::fprintf(stderr, "tall-order: --platform takes android, ios or editor\n");
+            return 2;
+        }
+    }
+    if (options.HasFlag("--offline")) Quenmar::GameApplicationImpl::SetRunOffline(true);
     Engine::Application app(options);
     Engine::Runtime& runtime = app.GetRuntime();
     RegisterGameTypes(runtime.GetRegistry());

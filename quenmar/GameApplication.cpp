@@ -65,6 +65,8 @@ void GameApplication::Load() {
 void GameApplication::Init() {
     initialized = true;
     lastInternetConnected = false;
+    // The tracking manager may have been created before the core (tests build them in any order).
+    if (TrackingManager* tracking = TrackingManager::Instance()) tracking->ListenTo(*this);
     Engine::Runtime* rt = Engine::Runtime::Current();
     Engine::Resources& resources = rt->GetResources();
 
@@ -193,13 +195,21 @@ bool GameApplication::OnGameConfigResponse(const std::string& data) {
     GameConfigBase& config = parsed.Value();
     for (const std::string& problem : config.problems)
         Logger::Error("Configuration: " + problem);
+    // A configuration without a playable level would lock every start it is applied to (and, once
+    // cached, every later one): it is refused, so the chain falls back to the next copy.
+    std::vector<std::string> playable = config.levelsData ? KnownLevels(*config.levelsData)
+                                                          : std::vector<std::string>{};
+    if (playable.empty()) {
+        Logger::Error("The configuration names no level this game packages; it is not used");
+        return false;
+    }
 
     cfgId = config.cfgId;
     TrackingManager::SetConfigId(cfgId);
     OfflineData::SetString(CFGID_KEY, cfgId);
     pushNotificationMinLevel = config.pushNotificationMinLevel;
     // A refresh after loading changes the settings below, never the list being played.
-    if (!hasLoaded) GenerateLevelList(std::move(config.levelsData));
+    if (!hasLoaded) order.GenerateLevelList(std::move(playable));
     if (MopubMediation* mediation = MopubMediation::Instance())
         if (config.adsFrequencyDef) mediation->SetAdsFrequency(*config.adsFrequencyDef);
     SetDebugCode(config.debugCode);
@@ -439,7 +449,8 @@ void GameApplication::EnableDebugMode() {
 
 void QuenmarBoot::OnCreate() {
     Logger::EnableLog = OfflineData::GetInt(LOG_SETTING, 1) != 0;
-    GameApplication::SetImpl(MakeAdapter(OfflineData::GetString(PLATFORM_SETTING, "")));
+    std::string platform = runPlatform.empty() ? OfflineData::GetString(PLATFORM_SETTING, "") : runPlatform;
+    GameApplication::SetImpl(MakeAdapter(platform));
 }
 
 void QuenmarBoot::OnStart() {

@@ -5,18 +5,52 @@
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/OfflineData.h"
 
+#include "engine/data/Guid.h"
+
 #include <algorithm>
 #include <sstream>
+#include <sys/utsname.h>
 
 namespace Quenmar {
 
 namespace {
 
 bool ReachableBySetting() {
-    return OfflineData::GetInt(OFFLINE_SETTING, 0) == 0;
+    return !GameApplicationImpl::IsRunOffline() && OfflineData::GetInt(OFFLINE_SETTING, 0) == 0;
 }
 
 } // namespace
+
+std::string GameApplicationImpl::GetDeviceModel() {
+    utsname name{};
+    if (::uname(&name) != 0) return "Desktop";
+    return std::string("Desktop ") + name.machine;
+}
+
+std::string GameApplicationImpl::GetOperatingSystem() {
+    utsname name{};
+    if (::uname(&name) != 0) return "Unknown";
+    return std::string(name.sysname) + " " + name.release;
+}
+
+std::string GameApplicationAndroid::GetDeviceModel() {
+    return OfflineData::GetString(DEVICE_MODEL_SETTING, "Simulated Android Phone");
+}
+
+std::string GameApplicationAndroid::GetOperatingSystem() {
+    return OfflineData::GetString(OS_SETTING, "Android OS 13 / API-33");
+}
+
+std::string GameApplicationAndroid::GetDeviceUniqueIdentifier() {
+    std::string id = OfflineData::GetString(DEVICE_ID_SETTING, "");
+    if (id.empty()) {
+        id = Engine::NewGuid();
+        std::erase(id, '-');
+        id.resize(16);
+        OfflineData::SetString(DEVICE_ID_SETTING, id);
+    }
+    return id;
+}
 
 void GameApplicationEditor::ShareMultiple(const std::string& body, const std::vector<std::string>*,
                                           const std::string&, const std::string& subject, const std::string&,

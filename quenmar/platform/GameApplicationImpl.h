@@ -48,12 +48,21 @@ public:
     }
     // Whether any network (carrier data or local) is reachable.
     virtual bool IsInternetReachable() = 0;
+    // The system's device model, operating-system text and unique device identifier.
+    virtual std::string GetDeviceModel();
+    virtual std::string GetOperatingSystem();
+    virtual std::string GetDeviceUniqueIdentifier() { return ""; }
+
+    // This run reports no network whatever the setting says (--offline).
+    static void SetRunOffline(bool offline) { runOffline = offline; }
+    static bool IsRunOffline() { return runOffline; }
 
     // What the adapter was asked to do, in order (for the debug console and the tests).
     const std::vector<UIFeedbackType>& GetHaptics() const { return haptics; }
     bool WasAdvertiserTrackingEnabled() const { return advertiserTracking; }
 
 private:
+    static inline bool runOffline = false;
     std::vector<UIFeedbackType> haptics;
     bool advertiserTracking = false;
 };
