@@ -6,6 +6,7 @@
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/CommandLine.h"
 #include "game/GameTypes.h"
 #include "heel/BotPlayer.h"
 #include "quenmar/GameApplication.h"
@@ -16,66 +17,98 @@
 #include <cstdlib>
 #include <optional>
 
+namespace {
+
+// A command line that cannot be run: the reason, the usage, and status 2.
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "tall-order: %s\n%s", message.c_str(),
+                 Engine::LaunchOptions::Usage("tall-order", GameCommandLine::Flags()).c_str());
+    return 2;
+}
+
+// --shots F1,F2,...: positive frame numbers separated by commas.
+bool ParseShots(const std::string& text, std::vector<long>& frames) {
+    for (const char* p = text.c_str();;) {
+        char* end = nullptr;
+        long f = std::strtol(p, &end, 10);
+        if (end == p || f <= 0 || *p == '-' || *p == '+') return false;
+        frames.push_back(f);
+        if (*end == 0) return true;
+        if (*end != ',') return false;
+        p = end + 1;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     Engine::LaunchOptions options;
     std::string error;
-    if (!Engine::LaunchOptions::Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "tall-order: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: tall-order [--headless] [--frames N] [--seed S] [--data-dir D] "
-                             "[--content-dir C] [--screenshot FILE] [--bot steer|press] "
-                             "[--backend URL] [--platform android|ios|editor] [--offline] "
-                             "[--autoplay [--levels N] [--level NAME] [--shots F1,F2] [--no-steer]]\n");
-        return 2;
+    if (!Engine::LaunchOptions::Parse(argc, argv, options, error, GameCommandLine::Flags()))
+        return UsageError(error);
+    if (options.help) {
+        std::fputs(Engine::LaunchOptions::Usage("tall-order", GameCommandLine::Flags()).c_str(), stdout);
+        return 0;
     }
     if (options.contentDir.empty()) options.contentDir = Engine::Application::DefaultContentDir(argv[0]);
+    if (options.version) {
+        std::string text;
+        if (!GameCommandLine::VersionText(options.contentDir, text, error)) {
+            std::fprintf(stderr, "tall-order: no build version: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", text.c_str());
+        return 0;
+    }
     // --autoplay [--levels N] [--level NAME] [--shots F1,F2,...]: the runner levels of the level list, played
     // in order by the bot; in a window at real time (or on the virtual clock), with screenshots of the listed
     // frames named after --screenshot; --no-steer only presses once (to watch a loss).
     if (options.HasFlag("--autoplay")) {
-        std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
-        if (auto only = options.GetValue("--level"))
-            std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
-        if (auto n = options.GetValue("--levels"))
-            levels.resize(
-                std::min(levels.size(), size_t(std::max(0L, std::strtol(n->c_str(), nullptr, 10)))));
         Heel::AutoplayView view;
+        if (auto shots = options.GetValue("--shots")) {
+            if (!ParseShots(*shots, view.shotFrames))
+                return UsageError("--shots takes frame numbers separated by commas, not '" + *shots + "'");
+            if (options.headless)
+                return UsageError("--shots needs a window; it cannot be used with --headless");
+        }
+        std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(options.contentDir);
+        if (levels.empty()) {
+            std::fprintf(stderr, "tall-order: no runner levels to play in %s/Heel/levels.json\n",
+                         options.contentDir.c_str());
+            return 1;
+        }
+        if (auto only = options.GetValue("--level")) {
+            std::erase_if(levels, [&](const Heel::LevelEntry& e) { return e.name != *only; });
+            if (levels.empty()) return UsageError("there is no runner level named '" + *only + "'");
+        }
+        if (auto n = options.GetValue("--levels")) {
+            size_t count = size_t(std::min<unsigned long long>(std::stoull(*n), levels.size()));
+            if (count == 0) return UsageError("--levels 0 leaves nothing to play");
+            levels.resize(count);
+        }
         view.window = !options.headless;
         view.realTime = !options.virtualClock;
         view.shotPrefix = options.screenshot.empty() ? std::string("autoplay") : options.screenshot;
-        if (auto shots = options.GetValue("--shots"))
-            for (const char* p = shots->c_str(); *p;) {
-                char* end = nullptr;
-                long f = std::strtol(p, &end, 10);
-                if (end == p) break;
-                view.shotFrames.push_back(f);
-                p = *end == ',' ? end + 1 : end;
-            }
         bool steer = !options.HasFlag("--no-steer");
+        int status = 0;
         for (const Heel::LevelEntry& e : levels) {
             Heel::AutoplayResult r =
                 Heel::PlayLevel(options.contentDir, e.name, e.scene, options.seed, steer, 60 * 120, view);
-            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(), r.won ? "won" : "lost",
-                        r.multiplier, r.cash, r.frames);
+            if (!r.error.empty()) {
+                std::printf("level %s: not played: %s\n", e.name.c_str(), r.error.c_str());
+                status = 1;
+                continue;
+            }
+            std::printf("level %s: %s multiplier %d cash %d frames %ld\n", e.name.c_str(),
+                        r.won ? "won" : "lost", r.multiplier, r.cash, r.frames);
         }
-        return 0;
+        return status;
     }
-    // --backend URL: this run's backend address (https, or http on this machine); --platform
-    // android|ios|editor: the platform adapter; --offline: no network at all.
-    if (auto backend = options.GetValue("--backend"); backend && !Quenmar::Backend::SetRunAddress(*backend)) {
-        std::fprintf(stderr, "tall-order: --backend takes an https address, or an http address on this machine\n");
-        return 2;
-    }
-    if (options.HasFlag("--backend") && !options.GetValue("--backend")) {
-        std::fprintf(stderr, "tall-order: --backend takes an address\n");
-        return 2;
-    }
-    if (options.HasFlag("--platform")) {
-        std::optional<std::string> platform = options.GetValue("--platform");
-        if (!platform || platform->empty() || !Quenmar::QuenmarBoot::SetRunPlatform(*platform)) {
-            std::fprintf(stderr, "tall-order: --platform takes android, ios or editor\n");
-            return 2;
-        }
-    }
+    // --backend URL: this run's backend address; --platform: the platform adapter; --offline: no network.
+    if (auto backend = options.GetValue("--backend"); backend && !Quenmar::Backend::SetRunAddress(*backend))
+        return UsageError("--backend takes an https address, or an http address on this machine, not '" +
+                          *backend + "'");
+    if (auto platform = options.GetValue("--platform")) Quenmar::QuenmarBoot::SetRunPlatform(*platform);
     if (options.HasFlag("--offline")) Quenmar::GameApplicationImpl::SetRunOffline(true);
     Engine::Application app(options);
     Engine::Runtime& runtime = app.GetRuntime();
@@ -86,14 +119,8 @@ int main(int argc, char** argv) {
     Engine::TweenSystem::Get(); // tweens started inside another system's update must not grow the list
     // --bot steer|press: the bot's finger plays the game's own flow; "press" starts each run and never
     // steers.
-    if (options.HasFlag("--bot")) {
-        std::optional<std::string> bot = options.GetValue("--bot");
-        if (!bot || (*bot != "steer" && *bot != "press")) {
-            std::fprintf(stderr, "tall-order: --bot takes steer or press\n");
-            return 2;
-        }
+    if (auto bot = options.GetValue("--bot"))
         runtime.AddSystem(std::make_unique<Heel::BotSystem>(runtime, *bot == "steer"));
-    }
     if (!options.headless) {
         auto display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {

@@ -156,7 +156,8 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     if (view.window) {
         display = Engine::WindowDisplay::Create(runtime, false);
         if (!display) {
-            Engine::Log::Error("Autoplay: no window could be opened; run with --headless");
+            result.error = "no window could be opened; run with --headless";
+            Engine::Log::Error("Autoplay: ", result.error);
             return result;
         }
     }
@@ -171,7 +172,10 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
         }
     } releaseBeforeWindow{runtime, view.window};
     Level* level = StartRunnerLevel(runtime, *game, scene);
-    if (!level) return result;
+    if (!level) {
+        result.error = "scene '" + scene + "' could not be loaded as a runner level";
+        return result;
+    }
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
     Engine::Handle<Level> played = level;
@@ -189,7 +193,10 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
             if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
                 std::string path =
                     view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
-                if (!display->SaveScreenshot(path)) Engine::Log::Error("Screenshot failed: ", path);
+                if (!display->SaveScreenshot(path)) {
+                    Engine::Log::Error("Screenshot failed: ", path);
+                    result.error = "screenshot " + path + " could not be written";
+                }
             }
             display->Present();
             if (view.realTime) {

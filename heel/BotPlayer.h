@@ -87,6 +87,7 @@ struct AutoplayResult {
     int cash = 0;
     int gems = 0;
     long frames = 0;
+    std::string error; // why the level could not be played or shown; "" when it was
 };
 
 // How an autoplay run is shown: headless by default; in a window it can keep real time (to watch it) and

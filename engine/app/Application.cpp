@@ -15,66 +15,7 @@ namespace {
 bool quitRequested = false;
 int quitCode = 0;
 
-bool ParseNumber(const std::string& text, uint64_t& out) {
-    if (text.empty() || text.size() > 19) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::stoull(text);
-    return true;
-}
 } // namespace
-
-bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        if (arg == "--headless") out.headless = true;
-        else if (arg == "--virtual-clock") out.virtualClock = true;
-        else if (arg == "--frames") {
-            auto v = value("--frames");
-            uint64_t n;
-            if (!v || !ParseNumber(*v, n)) {
-                if (error.empty()) error = "--frames takes a whole number";
-                return false;
-            }
-            out.frames = n;
-        } else if (arg == "--seed") {
-            auto v = value("--seed");
-            uint64_t n;
-            if (!v || !ParseNumber(*v, n) || n > 0xFFFFFFFFull) {
-                if (error.empty()) error = "--seed takes a whole number below 2^32";
-                return false;
-            }
-            out.seed = uint32_t(n);
-            out.seedGiven = true;
-        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
-            auto v = value(arg.c_str());
-            if (!v) return false;
-            (arg == "--data-dir" ? out.dataDir : arg == "--content-dir" ? out.contentDir : out.screenshot) = *v;
-        } else {
-            out.extra.push_back(arg);
-        }
-    }
-    return true;
-}
-
-bool LaunchOptions::HasFlag(const std::string& flag) const {
-    for (auto& e : extra)
-        if (e == flag) return true;
-    return false;
-}
-
-std::optional<std::string> LaunchOptions::GetValue(const std::string& flag) const {
-    for (size_t i = 0; i + 1 < extra.size(); ++i)
-        if (extra[i] == flag) return extra[i + 1];
-    return std::nullopt;
-}
 
 std::string Application::DefaultDataDir() {
     if (const char* d = std::getenv("TALL_ORDER_DATA_DIR"); d && *d) return d;
@@ -106,8 +47,9 @@ Application::Application(LaunchOptions opts) : options(std::move(opts)) {
     config.dataDir = options.dataDir;
     config.headless = options.headless;
     runtime = std::make_unique<Runtime>(config);
-    Random::InitState(options.seedGiven ? options.seed
-                                        : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(options.seedGiven
+                          ? options.seed
+                          : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     quitRequested = false;
     quitCode = 0;
 }
@@ -136,6 +78,7 @@ int Application::Run(const std::string& firstScene) {
     auto last = Clock::now();
     uint64_t frame = 0;
     bool headless = options.headless || !display;
+    bool shotWritten = false;
     while (!quitRequested) {
         if (options.frames && frame >= *options.frames) break;
         float dt;
@@ -159,12 +102,20 @@ int Application::Run(const std::string& firstScene) {
         if (!headless) {
             // The last frame is read back before it is presented: after a swap its contents are undefined.
             bool last = options.frames && frame >= *options.frames;
-            if (last && !options.screenshot.empty() && !display->SaveScreenshot(options.screenshot))
-                Log::Error("Screenshot failed: ", options.screenshot);
+            if (last && !options.screenshot.empty()) {
+                shotWritten = display->SaveScreenshot(options.screenshot);
+                if (!shotWritten) Log::Error("Screenshot failed: ", options.screenshot);
+            }
             display->Present();
         }
     }
     runtime->NotifyQuit();
+    // A screenshot that was asked for and is not there is a failed run, whatever the game said.
+    if (!options.screenshot.empty() && !shotWritten) {
+        if (!options.frames || frame < *options.frames)
+            Log::Error("Screenshot not written: the run ended before its last frame");
+        return quitCode != 0 ? quitCode : 1;
+    }
     return quitCode;
 }
 

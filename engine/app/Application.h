@@ -2,6 +2,7 @@
 // window or headless on a virtual clock, and exit.
 #pragma once
 
+#include "engine/app/LaunchOptions.h"
 #include "engine/core/Runtime.h"
 
 #include <functional>
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace Engine {
-
-// What the command line and the environment ask for.
-struct LaunchOptions {
-    bool headless = false;
-    std::optional<uint64_t> frames;  // stop after this many frames and exit 0
-    uint32_t seed = 0;
-    bool seedGiven = false;
-    std::string dataDir;
-    std::string contentDir;
-    std::string screenshot;  // PNG of the last frame, window mode
-    bool virtualClock = false;  // window mode on the headless clock (repeatable pictures); --virtual-clock
-    std::vector<std::string> extra;  // arguments the engine does not know, for the game
-
-    // Parses argv; false with a message for bad or missing values.
-    static bool Parse(int argc, char** argv, LaunchOptions& out, std::string& error);
-    bool HasFlag(const std::string& flag) const;
-    std::optional<std::string> GetValue(const std::string& flag) const;
-};
 
 // A window (or nothing, headless) that the loop pumps and presents.
 class Display {
@@ -56,8 +39,9 @@ public:
     // Asks the running application to stop after the current frame.
     static void RequestQuit(int exitCode = 0);
 
-    // Default folders: data in $TALL_ORDER_DATA_DIR, else $XDG_DATA_HOME/tall-order, else ~/.local/share/tall-order;
-    // content in $TALL_CONTENT_DIR, else "content" beside or above the executable, else ./content.
+    // Default folders: data in $TALL_ORDER_DATA_DIR, else $XDG_DATA_HOME/tall-order, else
+    // ~/.local/share/tall-order; content in $TALL_CONTENT_DIR, else "content" beside or above the executable,
+    // else ./content.
     static std::string DefaultDataDir();
     static std::string DefaultContentDir(const char* argv0);
 

@@ -26,15 +26,15 @@ public:
     int jumpType = 0;
     bool isJumping = false;
     bool isSwinging = false;
-    std::string trigger;  // fired once before the transitions run
-    std::string state;    // played directly when set, instead of going through the transitions
+    std::string trigger; // fired once before the transitions run
+    std::string state;   // played directly when set, instead of going through the transitions
     float time = 0;
 
     void Update() override {
         if (done) return;
         auto* animator = GetComponentInChildren<Engine::Animator>();
         if (!animator) return;
-        if (++frames < 2) return;  // let the animator take up its controller and default state first
+        if (++frames < 2) return; // let the animator take up its controller and default state first
         animator->SetInteger("MoveType", moveType);
         animator->SetInteger("JumpType", jumpType);
         animator->SetBool("IsJumping", isJumping);
@@ -44,7 +44,8 @@ public:
         // Each update runs at most one transition; a few zero-time updates reach chained states.
         float keepSpeed = animator->speed;
         animator->speed = 0;
-        for (int i = 0; i < 4; ++i) animator->Update();
+        for (int i = 0; i < 4; ++i)
+            animator->Update();
         animator->Advance(time);
         animator->Update();
         animator->speed = 0;
@@ -128,9 +129,14 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine::LaunchOptions options;
     std::string error;
-    if (!Engine::LaunchOptions::Parse(argc, argv, options, error) || options.extra.empty()) {
-        std::fprintf(stderr, "art-preview: %s\n", error.empty() ? "no scene given" : error.c_str());
-        std::fprintf(stderr, "usage: art-preview [--frames N] [--screenshot FILE] [--content-dir C] SCENE\n");
+    bool parsed = Engine::LaunchOptions::Parse(argc, argv, options, error, {}, "SCENE");
+    if (parsed && options.help) {
+        std::fputs(Engine::LaunchOptions::Usage("art-preview", {}, "SCENE").c_str(), stdout);
+        return 0;
+    }
+    if (!parsed || options.positional.size() != 1) {
+        std::fprintf(stderr, "art-preview: %s\n%s", !parsed ? error.c_str() : "give exactly one scene",
+                     Engine::LaunchOptions::Usage("art-preview", {}, "SCENE").c_str());
         return 2;
     }
     if (!options.frames) options.frames = 10;
@@ -147,5 +153,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.SetDisplay(std::move(display));
-    return app.Run(options.extra.front());
+    return app.Run(options.positional.front());
 }

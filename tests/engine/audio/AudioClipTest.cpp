@@ -135,7 +135,8 @@ TEST_F(ClipFiles, WavThatClaimsMoreDataThanItHoldsIsNotReadPastItsEnd) {
 }
 
 TEST(AudioClip, ReadsOggVorbis) {
-    std::filesystem::path ogg = std::filesystem::path(__FILE__).parent_path() / "data" / "UI_ACCEPT.ogg";
+    std::filesystem::path ogg =
+        std::filesystem::path(TALL_TEST_SOURCE_DIR) / "engine/audio/data" / "UI_ACCEPT.ogg";
     ClipLoadResult result = AudioClip::Load(ogg.string());
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(result.clip->Channels(), 1);

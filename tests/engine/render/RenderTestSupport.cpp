@@ -43,7 +43,7 @@ void GlFixture::SetUp() {
 
 void GlFixture::ExpectMatchesReference(const Image& image, const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path reference = fs::path(__FILE__).parent_path() / "reference" / (name + ".png");
+    fs::path reference = fs::path(TALL_TEST_SOURCE_DIR) / "engine/render/reference" / (name + ".png");
     const char* update = std::getenv("TALL_UPDATE_REFERENCES");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(image.SavePng(reference.string()));

@@ -22,7 +22,7 @@ class UiScreenshot : public GlFixture {
 protected:
     void ExpectMatchesUiReference(const Image& image, const std::string& name) {
         namespace fs = std::filesystem;
-        fs::path reference = fs::path(__FILE__).parent_path() / "reference" / (name + ".png");
+        fs::path reference = fs::path(TALL_TEST_SOURCE_DIR) / "engine/ui/reference" / (name + ".png");
         const char* update = std::getenv("TALL_UPDATE_REFERENCES");
         if (update && std::string(update) == "1") {
             ASSERT_TRUE(image.SavePng(reference.string()));
