@@ -5,6 +5,7 @@
 #include "quenmar/GameInfo.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/console/DebugTerminal.h"
+#include "quenmar/sdk/NewVersionChecker.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/StateMachine.h"
 
@@ -16,6 +17,7 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<MopubMediation>("Quenmar.MopubMediation");
     registry.RegisterComponent<PlayOnManager>("Quenmar.PlayOnManager");
     registry.RegisterComponent<TrackingManager>("Quenmar.TrackingManager");
+    registry.RegisterComponent<NewVersionChecker>("Quenmar.NewVersionChecker");
     registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
     registry.RegisterComponent<IState>("Quenmar.IState");
     registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");

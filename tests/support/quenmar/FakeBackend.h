@@ -91,6 +91,11 @@ public:
         for (Reply& reply : replies)
             scripts[path].push_back(std::move(reply));
     }
+    // Forgets the answers not used yet.
+    void ClearScripts() {
+        std::lock_guard lock(mutex);
+        scripts.clear();
+    }
     // Lets held requests go (they answer 503, which no client is waiting for any more).
     void Release() {
         {
