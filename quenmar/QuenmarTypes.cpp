@@ -5,6 +5,8 @@
 #include "quenmar/GameInfo.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/console/DebugTerminal.h"
+#include "quenmar/sdk/CrossPromo.h"
+#include "quenmar/sdk/CrossPromoButton.h"
 #include "quenmar/sdk/NewVersionChecker.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/StateMachine.h"
@@ -18,6 +20,8 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<PlayOnManager>("Quenmar.PlayOnManager");
     registry.RegisterComponent<TrackingManager>("Quenmar.TrackingManager");
     registry.RegisterComponent<NewVersionChecker>("Quenmar.NewVersionChecker");
+    registry.RegisterComponent<CrossPromo>("Quenmar.CrossPromo");
+    registry.RegisterComponent<CrossPromoButton>("Quenmar.CrossPromoButton");
     registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
     registry.RegisterComponent<IState>("Quenmar.IState");
     registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");

@@ -21,6 +21,11 @@ bool ReachableBySetting() {
 
 } // namespace
 
+void GameApplicationImpl::OpenURL(const std::string& url) {
+    Logger::Info("Open URL: " + url);
+    Record(openedURLs, url);
+}
+
 std::string GameApplicationImpl::GetDeviceModel() {
     utsname name{};
     if (::uname(&name) != 0) return "Desktop";
@@ -86,7 +91,7 @@ void GameApplicationAndroid::ShareMultiple(const std::string& body, const std::v
     }
     intent.chooser = chooser;
     intent.chooserText = chooser ? chooserText : std::string();
-    intents.push_back(std::move(intent));
+    Record(intents, std::move(intent));
 }
 
 bool GameApplicationAndroid::IsAppInstalled(const std::string& bundleID) {
