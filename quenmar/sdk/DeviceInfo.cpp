@@ -119,9 +119,9 @@ Engine::Routine DeviceInfo::RegisterQMUID(const GameInfo* gameInfo) {
         Logger::Error(std::to_string(response.statusCode) + " - Authen Error with message: " + response.error,
                       TAG);
     } else if (response.statusCode == 200) {
-        // Error level on purpose: the answer is always written, whatever the log setting.
-        Logger::Error(std::to_string(response.statusCode) + "Authen response - Message: " + response.body,
-                      TAG);
+        // Always written, whatever the log setting; but a success is no error line.
+        Logger::Important(std::to_string(response.statusCode) + "Authen response - Message: " + response.body,
+                          TAG);
         needRegisterQMUID = false;
         OfflineData::SetBool(QMUID_REGISTER_KEY, false);
     } else {

@@ -261,7 +261,7 @@ std::string TrackingManager::BaseURL() const {
 Engine::Routine TrackingManager::SendingEvent(Channel* channel, std::vector<QueuedEvent> batch,
                                               PostOutcome& outcome) {
     std::string body = BuildMessage(batch);
-    Logger::Info("[TrackingMgr]Data Send: " + Utils::RedactIds(body), TAG);
+    Logger::Info("Data Send: " + Utils::RedactIds(body), TAG);
     std::string path = channel->path
                            ? channel->path
                            : (gameInfo ? gameInfo->trackingEventAPI : std::string("tracking/event/v2"));
