@@ -19,7 +19,13 @@ constexpr std::string_view TAG = "[TrackingEvents]";
 void AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
     out += '"';
-    for (unsigned char c : text) {
+    // Plain runs are copied whole; only quotes, backslashes and control characters are rewritten.
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -43,15 +49,12 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out += "\\t";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 15];
-            } else {
-                out += char(c);
-            }
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
         }
     }
+    out.append(text.data() + run, text.size() - run);
     out += '"';
 }
 
@@ -69,14 +72,16 @@ bool ParseSeq(std::string_view text, uint64_t& out) {
 
 } // namespace
 
-std::string EventJson(const TrackingEvent& event) {
+namespace {
+
+// Appends the compact JSON of an event to out.
+void AppendEventJson(std::string& out, const TrackingEvent& event) {
     // Text outside ASCII goes through the general writer, which also repairs invalid UTF-8.
     if (!IsAscii(event.eventName) || !IsAscii(event.value) || !IsAscii(event.id) || !IsAscii(event.cfgId) ||
-        !IsAscii(event.appVersion) || !IsAscii(event.level))
-        return Engine::DumpRecord(event);
-    std::string out;
-    out.reserve(96 + event.eventName.size() + event.value.size() + event.id.size() + event.cfgId.size() +
-                event.appVersion.size() + event.level.size());
+        !IsAscii(event.appVersion) || !IsAscii(event.level)) {
+        out += Engine::DumpRecord(event);
+        return;
+    }
     out += "{\"eventName\":";
     AppendEscaped(out, event.eventName);
     out += ",\"value\":";
@@ -94,6 +99,19 @@ std::string EventJson(const TrackingEvent& event) {
     out += ",\"level\":";
     AppendEscaped(out, event.level);
     out += '}';
+}
+
+void AppendNumber(std::string& out, uint64_t value) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, ec == std::errc() ? size_t(end - digits) : 0);
+}
+
+} // namespace
+
+std::string EventJson(const TrackingEvent& event) {
+    std::string out;
+    AppendEventJson(out, event);
     return out;
 }
 
@@ -199,12 +217,13 @@ TrackingJournal::Loaded TrackingJournal::Load() {
 }
 
 std::string TrackingJournal::AddLine(uint64_t seq, const TrackingEvent& event) {
-    std::string line = "+";
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), seq);
-    line.append(digits, ec == std::errc() ? size_t(end - digits) : 0);
+    std::string line;
+    line.reserve(128 + event.eventName.size() + event.value.size() + event.id.size() + event.cfgId.size() +
+                 event.appVersion.size() + event.level.size());
+    line += '+';
+    AppendNumber(line, seq);
     line += ' ';
-    line += EventJson(event);
+    AppendEventJson(line, event);
     line += '\n';
     return line;
 }
@@ -236,7 +255,11 @@ uint64_t TrackingJournal::AppendDropping(const TrackingEvent& event, uint64_t dr
     uint64_t seq = nextSeq++;
     if (path.empty()) return seq;
     // One write for both, so the file never holds the new event without the drop (or the reverse).
-    WriteRecord("-" + std::to_string(droppedSeq) + "\n" + AddLine(seq, event));
+    std::string records = "-";
+    AppendNumber(records, droppedSeq);
+    records += '\n';
+    records += AddLine(seq, event);
+    WriteRecord(records);
     deadRecords += 2;
     return seq;
 }

@@ -198,6 +198,11 @@ void TrackingManager::StartCheck(Channel& channel, bool forceSendAll) {
     if (channel.queue.empty()) return;
     if (channel.queue.size() >= MAX_EVENTS || forceSendAll) {
         if (channel.sending) return;
+        // Sending waits for the QMUID (SetQMUID sends at once); no routine per event until then.
+        if (qmUID.empty()) {
+            Logger::Info("Don't have qmUID", TAG);
+            return;
+        }
         if (channel.countdown.IsRunning()) StopRoutine(channel.countdown);
         StartRoutine(StartSendingEvents(&channel));
         return;
