@@ -76,6 +76,11 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
             else input.InjectUp(p, id);
             break;
         }
+        case SDL_KEYDOWN:
+            // Escape is the desktop's back button.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input.InjectBack();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetApplicationFocused(true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetApplicationFocused(false);

@@ -43,6 +43,10 @@ public:
     bool IsAppInstalled(const std::string& bundleID) override;
     std::string GetCountryCode() override;
     void ShowToast(const std::string& message) override;
+    // Recorded, and shown as a short shake of the screen.
+    void GenerateHapticFeedback(UIFeedbackType type) override;
+    // Logged (the store's review sheet is the phone's own).
+    void ShowReview() override;
     std::string GetAdvertisingIdentifier() override;
     bool IsInternetReachable() override;
     std::string GetDeviceModel() override;

@@ -6,6 +6,7 @@
 #include "quenmar/utilities/OfflineData.h"
 
 #include "engine/data/Guid.h"
+#include "quenmar/platform/PhoneScreenEffects.h"
 
 #include <algorithm>
 #include <sstream>
@@ -91,6 +92,8 @@ void GameApplicationAndroid::ShareMultiple(const std::string& body, const std::v
     }
     intent.chooser = chooser;
     intent.chooserText = chooser ? chooserText : std::string();
+    Logger::Info("Share: " + intent.type + " \"" + subject + "\" with " + std::to_string(intent.streams.size()) +
+                 " attachment(s)" + (chooser ? " through a chooser" : ""));
     Record(intents, std::move(intent));
 }
 
@@ -114,6 +117,16 @@ void GameApplicationAndroid::ShowToast(const std::string& message) {
     if (!toast) toast = AndroidToast{};
     toast->text = toastMessage;
     ++toast->shown;
+    if (PhoneScreenEffects* effects = PhoneScreenEffects::Get()) effects->Toast(toastMessage);
+}
+
+void GameApplicationAndroid::GenerateHapticFeedback(UIFeedbackType type) {
+    GameApplicationImpl::GenerateHapticFeedback(type);
+    if (PhoneScreenEffects* effects = PhoneScreenEffects::Get()) effects->Shake(type);
+}
+
+void GameApplicationAndroid::ShowReview() {
+    Logger::Info("Store review requested (the phone shows its own review sheet)");
 }
 
 std::string GameApplicationAndroid::GetAdvertisingIdentifier() {

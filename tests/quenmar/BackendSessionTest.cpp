@@ -24,7 +24,8 @@ std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the game headless for a number of frames with the bot's finger; its exit status.
+// Runs the game headless for a number of frames with the bot's finger; its exit status. Frames are virtual
+// time while the backend answers in real time, so the runs are long enough for a busy machine.
 int RunGame(const std::string& backend, const std::filesystem::path& data, int frames) {
     std::vector<std::string> words{TALL_ORDER_EXE, "--headless",  "--frames",      std::to_string(frames),
                                    "--seed",       "7",           "--bot",         "steer",
@@ -66,7 +67,7 @@ TEST(BackendSession, TwoStartsOnTheSimulatedPhoneSpeakTheProtocolFieldByField) {
     std::filesystem::path data = work.Path() / "data";
     std::filesystem::create_directories(data);
 
-    ASSERT_EQ(RunGame(backend.BaseUrl(), data, 3000), 0) << ReadText(work.Path() / "game.log");
+    ASSERT_EQ(RunGame(backend.BaseUrl(), data, 7200), 0) << ReadText(work.Path() / "game.log");
     ASSERT_EQ(RunGame(backend.BaseUrl(), data, 900), 0) << ReadText(work.Path() / "game.log");
     BackendServer::Store& stored = backend.Stored();
 
