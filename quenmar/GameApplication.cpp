@@ -14,6 +14,7 @@
 #include "quenmar/platform/GameApplicationEditor.h"
 #include "quenmar/sdk/CrossPromo.h"
 #include "quenmar/sdk/DeviceInfo.h"
+#include "quenmar/sdk/NewVersionChecker.h"
 #include "quenmar/sdk/RemoteConfig.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Logger.h"
@@ -174,6 +175,10 @@ Engine::Routine GameApplication::LoadPipeline() {
     double elapsed = Realtime() - loadingStart;
     Logger::Info("-------------- Loading time : " + Seconds(elapsed) + " seconds", "[Boot]");
     TrackingManager::SendEvent("loading_end", Seconds(elapsed));
+    // The store's build is asked once loading is done; a newer one opens the game's Update screen.
+    if (NewVersionChecker* checker = NewVersionChecker::Instance();
+        checker && gameInfo && IsInternetConnected() && !ForceTestOfflineData)
+        checker->StartCheckingNewVersion(gameInfo.get());
 }
 
 void GameApplication::OnQMUIDCallback(const std::string& qmuid) {
@@ -197,8 +202,8 @@ bool GameApplication::OnGameConfigResponse(const std::string& data) {
         Logger::Error("Configuration: " + problem);
     // A configuration without a playable level would lock every start it is applied to (and, once
     // cached, every later one): it is refused, so the chain falls back to the next copy.
-    std::vector<std::string> playable = config.levelsData ? KnownLevels(*config.levelsData)
-                                                          : std::vector<std::string>{};
+    std::vector<std::string> playable =
+        config.levelsData ? KnownLevels(*config.levelsData) : std::vector<std::string>{};
     if (playable.empty()) {
         Logger::Error("The configuration names no level this game packages; it is not used");
         return false;

@@ -92,8 +92,9 @@ void GameApplicationAndroid::ShareMultiple(const std::string& body, const std::v
     }
     intent.chooser = chooser;
     intent.chooserText = chooser ? chooserText : std::string();
-    Logger::Info("Share: " + intent.type + " \"" + subject + "\" with " + std::to_string(intent.streams.size()) +
-                 " attachment(s)" + (chooser ? " through a chooser" : ""));
+    Logger::Info("Share: " + intent.type + " \"" + subject + "\" with " +
+                 std::to_string(intent.streams.size()) + " attachment(s)" +
+                 (chooser ? " through a chooser" : ""));
     Record(intents, std::move(intent));
 }
 

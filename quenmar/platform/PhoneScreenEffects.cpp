@@ -1,7 +1,7 @@
 #include "quenmar/platform/PhoneScreenEffects.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/SceneCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -22,13 +22,20 @@ PhoneScreenEffects* PhoneScreenEffects::Get() {
 
 float PhoneScreenEffects::ShakeStrength(UIFeedbackType type) {
     switch (type) {
-    case UIFeedbackType::Selection: return 0.015f;
-    case UIFeedbackType::ImpactLight: return 0.025f;
-    case UIFeedbackType::ImpactMedium: return 0.04f;
-    case UIFeedbackType::ImpactHeavy: return 0.07f;
-    case UIFeedbackType::Success: return 0.035f;
-    case UIFeedbackType::Warning: return 0.05f;
-    case UIFeedbackType::Error: return 0.06f;
+    case UIFeedbackType::Selection:
+        return 0.015f;
+    case UIFeedbackType::ImpactLight:
+        return 0.025f;
+    case UIFeedbackType::ImpactMedium:
+        return 0.04f;
+    case UIFeedbackType::ImpactHeavy:
+        return 0.07f;
+    case UIFeedbackType::Success:
+        return 0.035f;
+    case UIFeedbackType::Warning:
+        return 0.05f;
+    case UIFeedbackType::Error:
+        return 0.06f;
     }
     return 0.03f;
 }
@@ -36,12 +43,15 @@ float PhoneScreenEffects::ShakeStrength(UIFeedbackType type) {
 float PhoneScreenEffects::ShakeSeconds(UIFeedbackType type) {
     switch (type) {
     case UIFeedbackType::Selection:
-    case UIFeedbackType::ImpactLight: return 0.1f;
+    case UIFeedbackType::ImpactLight:
+        return 0.1f;
     case UIFeedbackType::ImpactMedium:
-    case UIFeedbackType::ImpactHeavy: return 0.18f;
+    case UIFeedbackType::ImpactHeavy:
+        return 0.18f;
     case UIFeedbackType::Success:
     case UIFeedbackType::Warning:
-    case UIFeedbackType::Error: return 0.3f;
+    case UIFeedbackType::Error:
+        return 0.3f;
     }
     return 0.15f;
 }

@@ -127,7 +127,8 @@ Engine::Routine CrossPromo::CheckingCrossPromoURL(const GameInfo* gameInfo) {
     } else if (!response.Succeeded()) {
         Engine::Log::Error("CROSS PROMO REQUEST ERROR: ", response.error);
     } else if (response.statusCode == 200) {
-        Logger::Info(response.body, TAG);
+        // The answer's links carry the device's id: only its size is logged.
+        Logger::Info("campaign list of " + std::to_string(response.body.size()) + " bytes", TAG);
         Engine::Result<std::vector<CrossPromoResponse>> parsed =
             JsonHelper::getJsonArray<CrossPromoResponse>(response.body);
         if (parsed) {

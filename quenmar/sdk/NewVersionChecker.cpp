@@ -47,6 +47,7 @@ Engine::Routine NewVersionChecker::Check(const GameInfo* gameInfo) {
             if (ParseDecimal(message, store) && ParseDecimal(gameInfo->buildNumber, running)) {
                 hasNewBuildVersion = store > running;
                 isNewVersionChecked = true;
+                if (hasNewBuildVersion) OnNewVersionFound.Invoke();
             } else if (!message.empty()) {
                 Logger::Error("\"" + message + "\" or build \"" + gameInfo->buildNumber +
                                   "\" is not a build number",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Registry.h"
 #include "engine/data/Json.h"
 #include "quenmar/utilities/Singleton.h"
@@ -32,6 +33,8 @@ public:
     bool IsNewVersionChecked() const { return isNewVersionChecked; }
     bool HasNewVersionOnStore() const { return hasNewBuildVersion; }
     void ResetChecker() { hasNewBuildVersion = false; }
+    // Fired when a check finds a newer build in the store (the game opens its Update screen).
+    Engine::Event<> OnNewVersionFound;
 
     static void Bind(Engine::ClassBuilder<NewVersionChecker>&) {}
 
