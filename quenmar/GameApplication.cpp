@@ -22,6 +22,7 @@
 #include "quenmar/utilities/Utils.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -45,10 +46,12 @@ double Realtime() {
     return Engine::Time::RealtimeSinceStartup();
 }
 
+// Shortest round-trip text, with a point whatever the process's locale says (the value is sent to the
+// backend).
 std::string Seconds(double seconds) {
-    std::ostringstream text;
-    text << seconds;
-    return text.str();
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), seconds);
+    return ec == std::errc() ? std::string(digits, end) : std::string("0");
 }
 
 } // namespace

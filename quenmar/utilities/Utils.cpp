@@ -244,7 +244,8 @@ Engine::Routine Utils::DelayRun(float timer, std::function<void()> callback) {
 Engine::WebRequest Utils::GetRequest(const std::string& URL, Engine::HttpMethod method,
                                      const std::optional<std::string>& token, std::string_view bodyRaw,
                                      double timeout) {
-    Logger::Info("Request to : " + URL);
+    // Without the query: configuration and ping links may carry ids.
+    Logger::Info("Request to : " + URL.substr(0, URL.find_first_of("?#")));
     Engine::WebRequest request;
     request.url = URL;
     request.method = method;

@@ -5,6 +5,7 @@
 #include "quenmar/sdk/DeviceInfo.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/OfflineData.h"
+#include "quenmar/utilities/Utils.h"
 
 using namespace Quenmar;
 using TestSupport::BackendFixture;
@@ -105,4 +106,20 @@ TEST_F(Registration, TheDesktopHasTheEditorIdAndSendsNothing) {
     EXPECT_EQ(device.Country(), "EN");
     ASSERT_TRUE(Register());
     EXPECT_EQ(backend.Count("player/auth"), 0u);
+}
+
+TEST_F(Registration, IdsAndTokensStayOutOfTheLog) {
+    DeviceInfo& device = DeviceInfo::Instance();
+    device.Init();
+    LogCapture logs;
+    Logger::Error("something failed");
+    EXPECT_TRUE(logs.Contains("[" + device.QMUID().substr(0, 8) + "]something failed"));
+    backend.Script("player/auth", {Reply::Ok("{}")});
+    ASSERT_TRUE(Register());
+    for (const std::string& line : logs.lines) {
+        EXPECT_EQ(line.find(device.QMUID()), std::string::npos) << line;
+        EXPECT_EQ(line.find(device.DeveloperDeviceID()), std::string::npos) << line;
+    }
+    EXPECT_EQ(Utils::RedactIds(R"({"qmUid":"abcdef","id":"12","userId":"","advertisingId":"a\"bcdef"})"),
+              R"({"qmUid":"abcd***","id":"12","userId":"","advertisingId":"a\"b***"})");
 }
