@@ -50,7 +50,8 @@ double Realtime() {
 // backend).
 std::string Seconds(double seconds) {
     char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), seconds);
+    // The clock counts in single precision: its shortest text ("0.1", not "0.10000000707805157").
+    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), float(seconds));
     return ec == std::errc() ? std::string(digits, end) : std::string("0");
 }
 

@@ -39,6 +39,11 @@ std::string Backend::BaseURL(const GameInfo* gameInfo) {
     }
     if (!gameInfo) return "";
     std::string packaged = gameInfo->GetBaseURL();
+    if (WebService::IsReservedInvalidHost(packaged)) {
+        // A placeholder that can never answer: no request (and no name lookup) is made at all.
+        Logger::Info("The packaged backend address is a placeholder; the backend is not asked", TAG);
+        return "";
+    }
     if (packaged.empty() || !WebService::IsAllowedAddress(packaged)) {
         if (!packaged.empty())
             Logger::Error("The packaged backend address is not https; it is not used", TAG);

@@ -107,6 +107,18 @@ bool WebService::IsAllowedAddress(std::string_view url) {
     return IsLoopbackHost(host);
 }
 
+bool WebService::IsReservedInvalidHost(std::string_view url) {
+    std::string lower = Lower(url);
+    size_t scheme = lower.find("://");
+    if (scheme == std::string::npos) return false;
+    std::string rest = lower.substr(scheme + 3);
+    std::string host = rest.substr(0, rest.find_first_of("/?#"));
+    host = host.substr(host.rfind('@') == std::string::npos ? 0 : host.rfind('@') + 1);
+    host = host.substr(0, host.find(':'));
+    if (!host.empty() && host.back() == '.') host.pop_back();
+    return host == "invalid" || (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
+}
+
 std::string WebService::PercentEncode(std::string_view text) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;

@@ -40,6 +40,9 @@ public:
     // Addresses the framework may fetch from: https anywhere, plain http only to this machine
     // (127.0.0.0/8, ::1, localhost) for development.
     static bool IsAllowedAddress(std::string_view url);
+    // True for an address under the reserved top-level domain ".invalid" (RFC 2606), which no name server
+    // resolves: the placeholder a build carries before the studio sets its real backend.
+    static bool IsReservedInvalidHost(std::string_view url);
     // Percent-encodes everything but the unreserved characters (RFC 3986), for query values.
     static std::string PercentEncode(std::string_view text);
     // The address without its query and fragment, for log lines (queries may carry ids).
