@@ -186,8 +186,9 @@ TEST_F(CrossPromotion, GarbageDeadOrHostileAnswersFallBackToTheDefaultCampaign) 
         bool truncated = false;
         bool expectCampaign; // a campaign with a picture is shown (else the default)
     };
-    std::string big =
-        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
+    static constexpr char HUGE_PNG[] =
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0";
+    std::string big(HUGE_PNG, sizeof(HUGE_PNG) - 1); // a header claiming 100000 x 100000 pixels
     std::vector<Case> cases = {
         {"garbage list", "<html>", sheet, false, false},
         {"a list of the wrong shape", R"({"imageLink": 5})", sheet, false, false},
