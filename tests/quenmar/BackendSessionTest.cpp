@@ -93,7 +93,7 @@ TEST(BackendSession, TwoStartsOnTheSimulatedPhoneSpeakTheProtocolFieldByField) {
     for (const auto& fetch : fetches) {
         EXPECT_EQ(fetch.status, 200);
         EXPECT_EQ(fetch.body, R"({"bundleId":"com.quenmar.tallorder","qmUid":")" + device.qmUid +
-                                  R"(","platform":"Android","buildNumber":2})");
+                                  R"(","platform":"Android","buildNumber":3})");
     }
     EXPECT_EQ(stored.Requests("/files/tall-order-2.json").size(), 1u);
     std::vector<BackendServer::RequestRecord> promos = stored.Requests("/player/promo/fetch/v2");
@@ -115,7 +115,7 @@ TEST(BackendSession, TwoStartsOnTheSimulatedPhoneSpeakTheProtocolFieldByField) {
         EXPECT_EQ(event.platform, "Android");
         EXPECT_EQ(event.osVersion, "Android OS 13 / API-33");
         EXPECT_EQ(event.sdkVersion, "0.6.0");
-        EXPECT_EQ(event.appVersion, "0.1.0-2");
+        EXPECT_EQ(event.appVersion, "0.1.0-3");
         EXPECT_EQ(event.sessionId.size(), 36u);
         EXPECT_GT(event.timeInMs, 1'600'000'000'000);
         if (namesBySession.find(event.sessionId) == namesBySession.end()) sessions.push_back(event.sessionId);
