@@ -124,7 +124,9 @@ Engine::Routine HomeView::LoadScene() {
             rt->LoadSceneAsync(HOME_SCENE)}; // named: a temporary awaiter's state is released twice
         co_await load;
     }
-    if (location != Location::START) AddVisibleLevelRoots();
+    // The showroom stands where the level is: the level is hidden at every location (closing the screen
+    // always loads a level again), or the two would show through each other.
+    AddVisibleLevelRoots();
     if (rt) homeScene = rt->FindObjectOfType<HomeScene>();
     floatingStartPos = CanvasCentreOf(floatingCashIconStart.Get());
     floatingEndPos = CanvasCentreOf(floatingCashIconTarget.Get());

@@ -10,6 +10,7 @@
 #include "ui/ResultIcon.h"
 #include "ui/RewardDecorations.h"
 #include "ui/SplashView.h"
+#include "ui/UpdateView.h"
 #include "ui/UIManager.h"
 #include "ui/UIPalette.h"
 #include "ui/UIPanel.h"
@@ -27,6 +28,8 @@ void RegisterUITypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<HUDView>("HUDView");
     registry.RegisterComponent<HomeView>("HomeView");
     registry.RegisterComponent<SplashView>("SplashView");
+    registry.RegisterComponent<UpdateView>("UpdateView");
+    registry.RegisterComponent<NewVersionPrompt>("NewVersionPrompt");
     registry.RegisterComponent<UIPanel>("UIPanel");
     registry.RegisterComponent<ResultIcon>("ResultIcon");
     registry.RegisterComponent<ProgressText>("ProgressText");
