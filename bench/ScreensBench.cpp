@@ -80,6 +80,7 @@ struct BootedGame {
             runtime->UnloadAllScenes();
             runtime->GetResources().ReleaseUnused();
         }
+        display.reset(); // it releases the render system's GPU objects, so before the runtime goes
         runtime.reset();
         std::filesystem::remove_all(data);
     }
