@@ -181,33 +181,60 @@ Level* StartRunnerLevel(Engine::Runtime& runtime, Game& game, const std::string&
     return level;
 }
 
+AutoplaySession::AutoplaySession(const std::string& contentDir, uint32_t seed, const AutoplayView& view,
+                                 bool screens)
+    : session(contentDir, seed, !view.window, screens), view(view) {
+    if (view.window) {
+        display = Engine::WindowDisplay::Create(*session.runtime, false);
+        if (!display) {
+            error = "no window could be opened; run with --headless";
+            Engine::Log::Error("Autoplay: ", error);
+        }
+    }
+    next = std::chrono::steady_clock::now();
+}
+
+AutoplaySession::~AutoplaySession() {
+    // Everything holding GPU objects goes while the window's context still exists.
+    if (!display) return;
+    session.runtime->UnloadAllScenes();
+    session.runtime->GetResources().ReleaseUnused();
+}
+
+bool AutoplaySession::PumpEvents() {
+    return !display || display->PumpEvents(*session.runtime);
+}
+
+void AutoplaySession::EndFrame(const std::string& levelName, long frame, std::string& shotError) {
+    if (!display) return;
+    // Read back before presenting: after a swap the back buffer's contents are undefined.
+    const std::vector<long>& shots = view.shotFrames;
+    if (std::find(shots.begin(), shots.end(), frame) != shots.end()) {
+        std::string path = view.shotPrefix + "-" + levelName + "-" + std::to_string(frame) + ".png";
+        if (!display->SaveScreenshot(path)) {
+            Engine::Log::Error("Screenshot failed: ", path);
+            shotError = "screenshot " + path + " could not be written";
+        }
+    }
+    display->Present();
+    if (view.realTime) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+}
+
 AutoplayResult PlayLevel(const std::string& contentDir, const std::string& levelName,
                          const std::string& scene, uint32_t seed, bool steer, int maxFrames,
                          const AutoplayView& view) {
     AutoplayResult result;
     result.name = levelName;
-    RunnerRuntime session(contentDir, seed, !view.window, view.window);
-    Engine::Runtime& runtime = *session.runtime;
-    Game* game = session.game;
-    std::unique_ptr<Engine::WindowDisplay> display;
-    if (view.window) {
-        display = Engine::WindowDisplay::Create(runtime, false);
-        if (!display) {
-            result.error = "no window could be opened; run with --headless";
-            Engine::Log::Error("Autoplay: ", result.error);
-            return result;
-        }
+    AutoplaySession autoplay(contentDir, seed, view, view.window);
+    if (!autoplay.GetError().empty()) {
+        result.error = autoplay.GetError();
+        return result;
     }
-    // Everything holding GPU objects goes while the window's context still exists.
-    struct ReleaseBeforeWindow {
-        Engine::Runtime& runtime;
-        bool window;
-        ~ReleaseBeforeWindow() {
-            if (!window) return;
-            runtime.UnloadAllScenes();
-            runtime.GetResources().ReleaseUnused();
-        }
-    } releaseBeforeWindow{runtime, view.window};
+    Engine::Runtime& runtime = autoplay.GetRuntime();
+    Game* game = autoplay.GetGame();
     Level* level = StartRunnerLevel(runtime, *game, scene);
     if (!level) {
         result.error = "scene '" + scene + "' could not be loaded as a runner level";
@@ -222,29 +249,12 @@ AutoplayResult PlayLevel(const std::string& contentDir, const std::string& level
     Engine::Handle<Level> played = level;
     int startCash = HeelGameData::GetCashAmount();
     bool trace = std::getenv("HEEL_BOT_TRACE") != nullptr;
-    auto next = std::chrono::steady_clock::now();
     for (long frame = 0; frame < maxFrames; ++frame) {
-        if (display && !display->PumpEvents(runtime)) break;
+        if (!autoplay.PumpEvents()) break;
         bot.BeforeFrame();
         runtime.Frame(FRAME_TIME);
         result.frames = frame + 1;
-        if (display) {
-            // Read back before presenting: after a swap the back buffer's contents are undefined.
-            const std::vector<long>& shots = view.shotFrames;
-            if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
-                std::string path =
-                    view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
-                if (!display->SaveScreenshot(path)) {
-                    Engine::Log::Error("Screenshot failed: ", path);
-                    result.error = "screenshot " + path + " could not be written";
-                }
-            }
-            display->Present();
-            if (view.realTime) {
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
-        }
+        autoplay.EndFrame(levelName, result.frames, result.error);
         if (Level* l = played.Get()) result.gems = l->gemCount;
         if (trace && frame % 15 == 0)
             if (Character* c = level->character.Get())

@@ -4,6 +4,7 @@
 // it plays goes away (a restart, the next level) it starts over with the next level it finds.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,6 +15,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector.h"
 #include "ui/ScreenTapper.h"
+
+namespace Engine {
+class WindowDisplay;
+}
 
 class Game;
 
@@ -107,6 +112,34 @@ struct AutoplayView {
     std::vector<long> shotFrames;
     std::string shotPrefix;
     int levelNumber = 0; // what the HUD names the level (its place in the level list), when known
+};
+
+// The runtime and window of one level played by the bot, whichever the mode: opens the window when the view
+// asks for one, saves the frames it names, presents them at real time when asked, and releases the scenes'
+// GPU objects while the window's context still exists.
+class AutoplaySession {
+public:
+    AutoplaySession(const std::string& contentDir, uint32_t seed, const AutoplayView& view, bool screens);
+    ~AutoplaySession();
+    AutoplaySession(const AutoplaySession&) = delete;
+    AutoplaySession& operator=(const AutoplaySession&) = delete;
+
+    Engine::Runtime& GetRuntime() { return *session.runtime; }
+    ::Game* GetGame() { return session.game; }
+    // Set when the view asked for a window that could not be opened.
+    const std::string& GetError() const { return error; }
+    // Window events; false when the window was closed.
+    bool PumpEvents();
+    // After frame `frame` (counted from 1): saves it when the view names it (a failure goes to `shotError`),
+    // presents it and waits for real time when the view keeps it.
+    void EndFrame(const std::string& levelName, long frame, std::string& shotError);
+
+private:
+    RunnerRuntime session;
+    const AutoplayView& view;
+    std::unique_ptr<Engine::WindowDisplay> display;
+    std::string error;
+    std::chrono::steady_clock::time_point next;
 };
 
 // Plays one runner level scene in a fresh runtime over `contentDir`, with the given seed, at a fixed step.

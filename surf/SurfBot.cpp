@@ -90,52 +90,29 @@ Heel::AutoplayResult PlayLevel(const std::string& contentDir, const std::string&
                                const Heel::AutoplayView& view) {
     Heel::AutoplayResult result;
     result.name = levelName;
-    Heel::RunnerRuntime session(contentDir, seed, !view.window);
-    Engine::Runtime& runtime = *session.runtime;
-    Game* game = session.game;
-    std::unique_ptr<Engine::WindowDisplay> display;
-    if (view.window) {
-        display = Engine::WindowDisplay::Create(runtime, false);
-        if (!display) {
-            Engine::Log::Error("Autoplay: no window could be opened; run with --headless");
-            return result;
-        }
+    Heel::AutoplaySession autoplay(contentDir, seed, view, false);
+    if (!autoplay.GetError().empty()) {
+        result.error = autoplay.GetError();
+        return result;
     }
-    struct ReleaseBeforeWindow {
-        Engine::Runtime& runtime;
-        bool window;
-        ~ReleaseBeforeWindow() {
-            if (!window) return;
-            runtime.UnloadAllScenes();
-            runtime.GetResources().ReleaseUnused();
-        }
-    } releaseBeforeWindow{runtime, view.window};
+    Engine::Runtime& runtime = autoplay.GetRuntime();
+    Game* game = autoplay.GetGame();
     Level* level = StartSurfLevel(runtime, *game, scene);
-    if (!level) return result;
+    if (!level) {
+        result.error = "scene '" + scene + "' could not be loaded as a surf level";
+        return result;
+    }
     game->state = Game::State::RUN;
     BotPlayer bot(runtime, steer);
     Engine::Handle<Level> played = level;
     int startCash = Heel::HeelGameData::GetCashAmount();
     bool trace = std::getenv("SURF_BOT_TRACE") != nullptr;
-    auto next = std::chrono::steady_clock::now();
     for (long frame = 0; frame < maxFrames; ++frame) {
-        if (display && !display->PumpEvents(runtime)) break;
+        if (!autoplay.PumpEvents()) break;
         bot.BeforeFrame();
         runtime.Frame(FRAME_TIME);
         result.frames = frame + 1;
-        if (display) {
-            const std::vector<long>& shots = view.shotFrames;
-            if (std::find(shots.begin(), shots.end(), result.frames) != shots.end()) {
-                std::string path =
-                    view.shotPrefix + "-" + levelName + "-" + std::to_string(result.frames) + ".png";
-                if (!display->SaveScreenshot(path)) Engine::Log::Error("Screenshot failed: ", path);
-            }
-            display->Present();
-            if (view.realTime) {
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
-        }
+        autoplay.EndFrame(levelName, result.frames, result.error);
         Level* l = played.Get();
         if (l) result.gems = l->coinCount;
         if (trace && l && frame % 15 == 0)
