@@ -297,6 +297,7 @@ void MopubMediation::OnInterstitialDismissed() {
     TrackingManager::SendEvent("closed_interstitial");
     Logger::Important(std::string(TAG) + "InterstitialAdClosed");
     isShowingInterstitial = false;
+    interstitialDismissedEvent.Invoke();
 }
 
 void MopubMediation::ShowInterstitial(std::function<void()> callbackClosed) {
@@ -519,7 +520,7 @@ void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const
     if (impressionSink)
         impressionSink(record);
     else
-        Logger::Info("Impression of " + record.adUnit + " has no tracking to go to", TAG);
+        TrackingManager::SendImpressionData(record);
 }
 
 std::string MopubMediation::GetAdapterConfigurationText() {

@@ -10,7 +10,7 @@
 #include "quenmar/ads/AdsFrequencyDef.h"
 #include "quenmar/ads/ImpressionQueue.h"
 #include "quenmar/ads/PlayOnManager.h"
-#include "quenmar/ads/TrackingImpressionEvent.h"
+#include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Singleton.h"
 
 #include <chrono>
@@ -36,6 +36,8 @@ public:
 
     // Raised with true when a rewarded video starts and false when its result is delivered.
     Engine::Event<bool> LoadingEvent;
+    // Raised whenever the SDK reports an interstitial dismissed (audio ads follow it).
+    Engine::Event<> interstitialDismissedEvent;
     BannerPosition bannerPosition = BannerPosition::BOTTOM_CENTER;
     BannerSize bannerSize;
     // When set, the next interstitial request is skipped once.
@@ -48,7 +50,7 @@ public:
     SimulatedAdNetwork* GetSimulatedNetwork();
     // The test ads on screen, when they are drawn.
     TestAdOverlay* GetTestAdOverlay() const { return overlay.Get(); }
-    // Where impression revenue records go (event tracking's impression call).
+    // Where impression revenue records go; unset, to event tracking's SendImpressionData (tests replace it).
     static inline std::function<void(const TrackingImpressionEvent&)> impressionSink;
     // The device facts an impression record carries.
     struct DeviceFacts {

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "quenmar/ads/PlayOnManager.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
 
 #include <cmath>
@@ -99,9 +100,18 @@ void TestAdOverlay::OnCreate() {
     });
     closeButton = button;
     fullScreen->SetActive(false);
+
+    // The audio ad's logo button: bottom left, offsets 20 and 220 and size 64 in points (2.5 canvas units
+    // each), grey.
+    audioLogo = Element(root, "TestAudioLogo", {0, 0}, {0, 0}, {0, 0}, {160, 160}, {50, 550});
+    audioLogo->AddComponent<UiImage>()->color = Color(0.55f, 0.55f, 0.58f, 1);
+    Label(audioLogo->GetTransform(), "Text", {0, 0}, {1, 1}, {}, {}, 30, "TEST\nAUDIO\nAD")->color = INK;
+    audioLogo->SetActive(false);
 }
 
 void TestAdOverlay::LateUpdate() {
+    PlayOnManager* audio = PlayOnManager::Instance();
+    audioLogo->SetActive(audio && audio->GetSdk().IsPlaying());
     std::shared_ptr<SimulatedAdNetwork> n = network.lock();
     banner->SetActive(n && n->IsBannerVisible());
     const std::optional<SimulatedAdNetwork::Showing>* showing = n ? &n->GetShowing() : nullptr;

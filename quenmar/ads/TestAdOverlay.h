@@ -30,6 +30,7 @@ public:
 
     Engine::SceneObject* GetBanner() const { return banner; }
     Engine::SceneObject* GetFullScreen() const { return fullScreen; }
+    Engine::SceneObject* GetAudioLogo() const { return audioLogo; }
     Engine::Button* GetCloseButton() const { return closeButton.Get(); }
     Engine::Text* GetTitle() const { return title.Get(); }
     Engine::Text* GetCountdown() const { return countdown.Get(); }
@@ -40,6 +41,7 @@ private:
     Engine::SceneObject* banner = nullptr;
     Engine::SceneObject* fullScreen = nullptr;
     Engine::SceneObject* progressBar = nullptr;
+    Engine::SceneObject* audioLogo = nullptr;
     Engine::Handle<Engine::Text> title, countdown, closeLabel;
     Engine::Handle<Engine::UiImage> progress;
     Engine::Handle<Engine::Button> closeButton;

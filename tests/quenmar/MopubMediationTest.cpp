@@ -4,6 +4,7 @@
 
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
+#include "quenmar/platform/GameApplicationAndroid.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Utils.h"
 
@@ -21,7 +22,11 @@ class Mediation : public QuenmarFixture {
 protected:
     void SetUp() override {
         QuenmarFixture::SetUp();
+        // Tracking only reports on the phone's platforms.
+        GameApplication::SetImpl(std::make_unique<GameApplicationAndroid>());
         tracking = rt().CreateObject("Tracking")->AddComponent<TrackingManager>();
+        tracking->OnSendEvent.Add(
+            [this](const std::string& name, const std::string& value) { sent.emplace_back(name, value); });
         mediation = rt().CreateObject("Ads")->AddComponent<MopubMediation>();
         network = std::make_shared<SimulatedAdNetwork>();
         network->startSeconds = 0;
@@ -57,10 +62,11 @@ protected:
             gaps.push_back(times[i] - times[i - 1]);
         return gaps;
     }
-    std::vector<TrackedEvent> Events(const std::string& name) const {
-        std::vector<TrackedEvent> found;
-        for (const TrackedEvent& e : tracking->GetQueuedEvents())
-            if (e.name == name) found.push_back(e);
+    // Events as tracking was handed them (name, value): its queue empties as it sends.
+    std::vector<std::pair<std::string, std::string>> Events(const std::string& name) const {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const auto& e : sent)
+            if (e.first == name) found.push_back(e);
         return found;
     }
     void ExpectGaps(AdFormat format, const std::vector<double>& expected) {
@@ -71,6 +77,7 @@ protected:
     }
 
     TrackingManager* tracking = nullptr;
+    std::vector<std::pair<std::string, std::string>> sent;
     MopubMediation* mediation = nullptr;
     std::shared_ptr<SimulatedAdNetwork> network;
     double startTime = 0;
@@ -283,10 +290,10 @@ TEST_F(Mediation, BannerStaysHiddenUntilWantedAndReportsElapsedSeconds) {
     Run(75.5 - (network->Now() - startTime)); // the request timer is 75 s old
     mediation->ShowBanner();
     EXPECT_TRUE(network->IsBannerVisible());
-    std::vector<TrackedEvent> impressions = Events("impression_banner");
+    auto impressions = Events("impression_banner");
     ASSERT_FALSE(impressions.empty());
-    EXPECT_EQ(impressions[0].value, "15");
-    EXPECT_EQ(impressions[0].level, "0");
+    EXPECT_EQ(impressions[0].second, "15");
+    EXPECT_EQ(mediation->GetImpressionCount(AdFormat::BANNER), 1);
     mediation->HideBanner();
     EXPECT_FALSE(network->IsBannerVisible());
     mediation->TurnOffAds();
@@ -316,10 +323,7 @@ TEST_F(Mediation, ImpressionRecordIsBuiltOnTheMainThread) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(threads[0], std::this_thread::get_id());
     EXPECT_EQ(mediation->GetImpressionCount(AdFormat::INTERSTITIAL), 2);
-    std::vector<TrackedEvent> events = Events("impression_interstitial");
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].level, "0");
-    EXPECT_EQ(events[1].level, "1");
+    EXPECT_EQ(Events("impression_interstitial").size(), 2u);
 
     const TrackingImpressionEvent& r = records[0];
     EXPECT_EQ(r.adUnitId, "interstitial-unit");
@@ -335,7 +339,7 @@ TEST_F(Mediation, ImpressionRecordIsBuiltOnTheMainThread) {
     EXPECT_GT(r.timestamp, 1.6e12);
     // The backend reads the fields in this order.
     std::vector<std::string> keys;
-    const Engine::Json body = r.ToJson();
+    const Engine::Json body = r;
     for (auto it = body.begin(); it != body.end(); ++it)
         keys.push_back(it.key());
     EXPECT_EQ(keys,
@@ -358,9 +362,9 @@ TEST_F(Mediation, StartSdkHandsOverTheConfigurationAndReportsTheNetworks) {
     EXPECT_FALSE(network->locationSupport);
     EXPECT_EQ(network->plugins[size_t(AdFormat::INTERSTITIAL)],
               std::vector<std::string>{"interstitial-unit"});
-    std::vector<TrackedEvent> sent = Events("mopub_network_config");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].value, Utils::EncodeBase64(config.mediatedNetworks));
+    auto reported = Events("mopub_network_config");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].second, Utils::EncodeBase64(config.mediatedNetworks));
 }
 
 } // namespace

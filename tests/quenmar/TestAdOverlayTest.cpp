@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "quenmar/QuenmarTypes.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/ads/PlayOnManager.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
 
 #include <SDL.h>
@@ -137,6 +138,24 @@ TEST_F(TestAds, EachKindOfAdIsOnScreenAndLabelled) {
         Step(1);
     ASSERT_TRUE(paid.has_value());
     EXPECT_FALSE(*paid);
+}
+
+TEST_F(TestAds, ThePlayingAudioAdShowsItsLogo) {
+    PlayOnManager* audio = runtime->CreateObject("AudioAds")->AddComponent<PlayOnManager>();
+    audio->IsInitializeAtStart = false;
+    audio->YOUR_APP_KEY_ANDROID = "audio-key";
+    audio->SetDelayTimer(0);
+    audio->GetSdk().availableAfterSeconds = 0;
+    PlayOnManager::Initialize();
+    Step(2);
+    audio->ShowAudioAds();
+    Step(2);
+    ASSERT_TRUE(audio->GetSdk().IsPlaying());
+    ASSERT_TRUE(mediation->GetTestAdOverlay()->GetAudioLogo()->IsActiveInHierarchy());
+    std::string logo = Shot("audio-logo");
+    // Bottom left, above where the banner goes: 160 of 1080 units wide, 550 up from the bottom.
+    EXPECT_GT(ShareNear(logo, 0.05f, 0.65f, 0.07f, 0.69f, 140, 140, 148), 0.5);
+    EXPECT_LT(ShareNear(logo, 0.3f, 0.65f, 0.9f, 0.69f, 140, 140, 148), 0.01);
 }
 
 } // namespace
