@@ -43,7 +43,7 @@ AdSdk& MopubMediation::GetSdk() {
         for (AdFormat f : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED_VIDEO})
             simulated->Defaults(f).showSeconds = adShowSeconds;
         Engine::Runtime* rt = Engine::Runtime::Current();
-        if (rt && (drawTestAds || !rt->GetConfig().headless)) {
+        if (rt && drawTestAds) {
             TestAdOverlay* view = rt->CreateObject("TestAds", &GetTransform())->AddComponent<TestAdOverlay>();
             view->SetNetwork(simulated);
             overlay = view;
@@ -517,10 +517,13 @@ void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const
     record.mediation = "mopub";
     record.platform = facts.ios ? "ios" : "android";
     record.bundleId = facts.bundleId;
-    if (impressionSink)
+    if (impressionSink) {
         impressionSink(record);
-    else
-        TrackingManager::SendImpressionData(record);
+        return;
+    }
+    // As for events, only the phone's platforms report: the desktop's test ads earn nothing.
+    GameApplicationImpl* impl = GameApplication::GetImpl();
+    if (impl && impl->IsMobilePlatform()) TrackingManager::SendImpressionData(record);
 }
 
 std::string MopubMediation::GetAdapterConfigurationText() {

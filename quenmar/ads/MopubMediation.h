@@ -31,7 +31,8 @@ public:
     // The simulated network's timings when no SDK is handed in (authored in the boot scene).
     float sdkStartSeconds = 0.1f; // real time from set-up to "initialised"
     float adShowSeconds = 2.0f;   // real time a simulated ad stays on screen
-    // Draws the simulated network's test ads; window runs always do.
+    // Draws the simulated network's test ads (authored; off in the boot scene for now, as the screens'
+    // reference pictures are drawn without them).
     bool drawTestAds = false;
 
     // Raised with true when a rewarded video starts and false when its result is delivered.

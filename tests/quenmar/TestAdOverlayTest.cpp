@@ -60,6 +60,7 @@ protected:
         if (!display) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         runtime->CreateScene("Ads");
         mediation = runtime->CreateObject("Ads")->AddComponent<MopubMediation>();
+        mediation->drawTestAds = true;
         mediation->sdkStartSeconds = 0;
         mediation->adShowSeconds = 4;
         mediation->Setup("banner", "interstitial", "rewarded");
