@@ -102,7 +102,7 @@ void MopubMediation::ConnectSdk() {
     connect(s.rewardedClicked,
             [](const std::string& adUnit) { TrackingManager::SendEvent("clicked_rewarded_video", adUnit); });
     connect(s.impressionTracked, [this](const std::string& adUnitId, const AdImpressionData& data) {
-        OnImpressionTrackedEvent(adUnitId, data);
+        OnImpressionTrackedEvent(adUnitId, data, true);
     });
     // The worker-thread delivery only posts; Update runs the handler on the main thread.
     std::shared_ptr<ImpressionQueue> queue = impressionQueue;
@@ -461,7 +461,7 @@ void MopubMediation::Update() {
     if (!sdk) return;
     sdk->Tick(Engine::Time::UnscaledDeltaTime());
     for (auto& [adUnitId, data] : impressionQueue->Take())
-        OnImpressionTrackedEvent(adUnitId, data);
+        OnImpressionTrackedEvent(adUnitId, data, false);
 }
 
 void MopubMediation::OnDestroy() {
@@ -473,8 +473,11 @@ int MopubMediation::GetImpressionCount(AdFormat format) const {
     return format == AdFormat::BANNER ? banCount : format == AdFormat::INTERSTITIAL ? intCount : rvCount;
 }
 
-void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const AdImpressionData& data) {
-    if (!adUnitId.empty()) {
+void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const AdImpressionData& data,
+                                              bool count) {
+    // The SDK delivers every impression twice (main thread, empty record; worker thread, the data): it is
+    // counted and reported once, at the main-thread delivery, else the backend gets the same event twice.
+    if (count && !adUnitId.empty()) {
         auto count = [&](const char* event, int& counter, DateTime timer) {
             TrackingManager::SendEvent(event, std::to_string(ElapsedSeconds(timer)), std::to_string(counter));
             ++counter;

@@ -135,7 +135,7 @@ private:
     Engine::Routine DelayedLoad(float seconds, void (MopubMediation::*load)());
     Engine::Routine WaitInterstitial();
     Engine::Routine WaitRewardedVideo();
-    void OnImpressionTrackedEvent(const std::string& adUnitId, const AdImpressionData& data);
+    void OnImpressionTrackedEvent(const std::string& adUnitId, const AdImpressionData& data, bool count);
 
     void OnBannerLoaded(const std::string& adUnit, float height);
     void OnBannerFailed(const std::string& adUnit, const std::string& error);

@@ -316,14 +316,15 @@ TEST_F(Mediation, ImpressionRecordIsBuiltOnTheMainThread) {
     Start(def);
     ASSERT_TRUE(RunUntil([&] { return mediation->IsInterstitialReady(); }));
     mediation->ShowInterstitial(nullptr);
-    // The main-thread delivery counts at once; the worker's is handled on a later frame.
+    // The main-thread delivery counts at once; the worker's brings the data on a later frame and is not
+    // counted again.
     EXPECT_EQ(mediation->GetImpressionCount(AdFormat::INTERSTITIAL), 1);
     EXPECT_TRUE(records.empty());
     Step(2);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(threads[0], std::this_thread::get_id());
-    EXPECT_EQ(mediation->GetImpressionCount(AdFormat::INTERSTITIAL), 2);
-    EXPECT_EQ(Events("impression_interstitial").size(), 2u);
+    EXPECT_EQ(mediation->GetImpressionCount(AdFormat::INTERSTITIAL), 1);
+    EXPECT_EQ(Events("impression_interstitial").size(), 1u);
 
     const TrackingImpressionEvent& r = records[0];
     EXPECT_EQ(r.adUnitId, "interstitial-unit");
