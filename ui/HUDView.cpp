@@ -24,6 +24,7 @@
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
+#include "ui/Warning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,10 +56,6 @@ void HUDView::OnLoaded() {
     ShowTryAgainPanel(false);
     SetActiveOf(boostDisplay.Get(), false);
     SetActiveOf(touchHint.Get(), false);
-    if (UIPanel* w = warning.Get()) {
-        w->SetShow(false);
-        w->Finish();
-    }
     UpdateCrossPromoBtn();
     // The counter follows every change of cash, gems included, wherever it comes from.
     if (GameSystem* gs = GameSystem::Instance(); gs && gs->playerData) {
@@ -127,6 +124,9 @@ void HUDView::SetupLevel(Base::Level* level) {
     firstLevel = levelNumber == 1 && gs && gs->GetCurrentModeIndex() <= 0;
     hintClock = 0;
     SetActiveOf(touchHint.Get(), firstLevel && buttonsShown);
+    // A level with its own tutorial hand keeps only the prompt: one hand on the screen.
+    bool levelHand = runner && !runner->tutorialPath.empty();
+    SetActiveOf(touchHintHand.Get(), !levelHand);
 }
 
 void HUDView::WriteLevelNumber() {
@@ -180,6 +180,11 @@ void HUDView::ShowSettingButton(bool show) {
     SetActiveOf(settingButton, show);
 }
 
+bool HUDView::IsLevelBarShown() const {
+    UIPanel* bar = levelBar.Get();
+    return bar && bar->GetShow();
+}
+
 void HUDView::ShowLevelBar(bool show) {
     if (UIPanel* bar = levelBar.Get()) bar->SetShow(show);
 }
@@ -219,12 +224,14 @@ void HUDView::ShowBoostTimer(int boostTime) {
 Engine::Routine HUDView::BoostCountdown(int boostTime) {
     SetActiveOf(boostDisplay.Get(), true);
     while (boostTime >= 0) {
+        boostTimerSeconds = boostTime;
         char text[24];
         std::snprintf(text, sizeof text, "%d:%02d", boostTime / 60, boostTime % 60);
         if (Engine::Text* t = boostTimerText.Get()) t->SetText(text);
         co_await Engine::WaitForSeconds{1.0f};
         --boostTime;
     }
+    boostTimerSeconds = 0;
     SetActiveOf(boostDisplay.Get(), false);
 }
 
@@ -257,18 +264,8 @@ void HUDView::UpdateCrossPromoBtn() {
 }
 
 void HUDView::ShowWarning(const std::string& textId) {
-    if (Engine::Text* t = warningText.Get()) {
-        t->SetText(Localization::GetTextWithID(textId));
-        t->direction = Localization::GetTextDirection();
-    }
-    if (UIPanel* w = warning.Get()) w->SetShow(true);
-    StopRoutine(warningRoutine);
-    warningRoutine = StartRoutine(HideWarningLater());
-}
-
-Engine::Routine HUDView::HideWarningLater() {
-    co_await Engine::WaitForSecondsRealtime{WARNING_SECONDS};
-    if (UIPanel* w = warning.Get()) w->SetShow(false);
+    // The one floating notice of the gameplay scene.
+    if (Warning* w = Warning::Instance()) w->TriggerTextWithID(textId);
 }
 
 // ---- Buttons ----
@@ -338,7 +335,6 @@ void HUDView::Bind(Engine::ClassBuilder<HUDView>& b) {
     b.Field("tryAgainPanel", &HUDView::tryAgainPanel).Field("crossPromoButton", &HUDView::crossPromoButton);
     b.Field("crossPromoTemplate", &HUDView::crossPromoTemplate);
     b.Field("touchHint", &HUDView::touchHint).Field("touchHintHand", &HUDView::touchHintHand);
-    b.Field("warning", &HUDView::warning).Field("warningText", &HUDView::warningText);
     b.Method("RefreshButtonPressed", &HUDView::RefreshButtonPressed)
         .Method("OnSkipButtonPressed", &HUDView::OnSkipButtonPressed)
         .Method("OnHintButtonPressed", &HUDView::OnHintButtonPressed)

@@ -26,7 +26,6 @@ class HUDView : public UIView {
 public:
     static constexpr const char* LEVEL_NUMBER_TEXT = "UI_LEVEL_NUMBER";
     static constexpr const char* HINT_TEXT = "UI_WIP";
-    static constexpr float WARNING_SECONDS = 1.6f;
 
     // Set in the view template
     Engine::Handle<Engine::SceneObject> middleButtons; // shop and hint
@@ -45,8 +44,6 @@ public:
     std::string crossPromoTemplate;                       // the tile, placed in the slot when it exists
     Engine::Handle<Engine::SceneObject> touchHint;        // first level only, until the player moves
     Engine::Handle<Engine::SceneObject> touchHintHand;
-    Engine::Handle<UIPanel> warning;
-    Engine::Handle<Engine::Text> warningText;
     // State
     int cashAmount = 0;
     Engine::Handle<Game> game;
@@ -74,6 +71,9 @@ public:
     void UpdateCrossPromoBtn();
     // Floats a text of the tables over the HUD for a moment.
     void ShowWarning(const std::string& textId);
+    bool IsLevelBarShown() const;
+    // Seconds the running boost countdown shows; 0 when none runs.
+    int GetBoostTimerSeconds() const { return boostTimerSeconds; }
 
     bool AreButtonsShown() const { return buttonsShown; }
     bool IsTryAgainShown() const { return tryAgainShown; }
@@ -98,7 +98,6 @@ public:
 private:
     Engine::Routine ShowWhenPlaying();
     Engine::Routine BoostCountdown(int boostTime);
-    Engine::Routine HideWarningLater();
     void OnEndResult();
     void WriteLevelNumber();
     void UpdateRunnerProgress();
@@ -113,6 +112,7 @@ private:
     Engine::Handle<Base::Level> progressLevel;
     float progressStartZ = 0, progressEndZ = 0;
     bool levelReportsProgress = false;
-    Engine::RoutineHandle boostRoutine, warningRoutine;
+    Engine::RoutineHandle boostRoutine;
     int cashSubscription = 0, languageSubscription = 0;
+    int boostTimerSeconds = 0;
 };

@@ -17,6 +17,7 @@
 #include "heel/HeelGameData.h"
 #include "heel/HomeScene.h"
 #include "heel/ShopCharacter.h"
+#include "localization/AutoLoadText.h"
 #include "localization/Localization.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/utilities/Logger.h"
@@ -26,6 +27,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPalette.h"
 #include "ui/UIPanel.h"
+#include "ui/Warning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,10 +96,6 @@ void HomeView::OnLoaded() {
     UpdateCashAmountDisplay();
     SetActiveOf(floatingCashIcon.Get(), false);
     SetActiveOf(backButton.Get(), false);
-    if (UIPanel* w = warning.Get()) {
-        w->SetShow(false);
-        w->Finish();
-    }
 }
 
 void HomeView::OnUnloaded() {
@@ -126,7 +124,9 @@ Engine::Routine HomeView::LoadScene() {
             rt->LoadSceneAsync(HOME_SCENE)}; // named: a temporary awaiter's state is released twice
         co_await load;
     }
-    if (location != Location::START) AddVisibleLevelRoots();
+    // The showroom stands where the level is: the level is hidden at every location (closing the screen
+    // always loads a level again), or the two would show through each other.
+    AddVisibleLevelRoots();
     if (rt) homeScene = rt->FindObjectOfType<HomeScene>();
     floatingStartPos = CanvasCentreOf(floatingCashIconStart.Get());
     floatingEndPos = CanvasCentreOf(floatingCashIconTarget.Get());
@@ -305,7 +305,8 @@ void HomeView::InitModes() {
     GameSystem* gs = GameSystem::Instance();
     const GeneralGame::ModeData* data = gs && mode >= 0 ? gs->GetMode(mode) : nullptr;
     if (Engine::Text* t = playModeText.Get()) {
-        t->SetText(Localization::GetTextWithID(data ? data->Name : ALL_LEVELS_DONE));
+        // Modes are named by their text id in lower case ("heels"); the tables hold it in upper case.
+        t->SetText(Localization::GetTextWithID(data ? ToUpperText(data->Name) : ALL_LEVELS_DONE));
         t->direction = Localization::GetTextDirection();
     }
 }
@@ -545,18 +546,8 @@ void HomeView::OnSettingButtonPressed() {
 }
 
 void HomeView::ShowWarning(const std::string& textId) {
-    if (Engine::Text* t = warningText.Get()) {
-        t->SetText(Localization::GetTextWithID(textId));
-        t->direction = Localization::GetTextDirection();
-    }
-    if (UIPanel* w = warning.Get()) w->SetShow(true);
-    StopRoutine(warningRoutine);
-    warningRoutine = StartRoutine(HideWarningLater());
-}
-
-Engine::Routine HomeView::HideWarningLater() {
-    co_await Engine::WaitForSecondsRealtime{WARNING_SECONDS};
-    if (UIPanel* w = warning.Get()) w->SetShow(false);
+    // The one floating notice of the gameplay scene.
+    if (Warning* w = Warning::Instance()) w->TriggerTextWithID(textId);
 }
 
 // ---- Shop ----
@@ -672,7 +663,6 @@ void HomeView::Bind(Engine::ClassBuilder<HomeView>& b) {
     b.Field("cashAmountText", &HomeView::cashAmountText);
     b.Field("tabs", &HomeView::tabs).Field("itemPanel", &HomeView::itemPanel);
     b.Field("backgroundObject", &HomeView::backgroundObject);
-    b.Field("warning", &HomeView::warning).Field("warningText", &HomeView::warningText);
     b.Method("OnBackButtonPressed", &HomeView::OnBackButtonPressed)
         .Method("OnSettingButtonPressed", &HomeView::OnSettingButtonPressed)
         .Method("OnNextButtonPressed", &HomeView::OnNextButtonPressed)

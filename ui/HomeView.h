@@ -51,7 +51,6 @@ public:
     static constexpr const char* HOME_SCENE = "home";
     static constexpr const char* MORE_LEVELS_SOON = "UI_MORE_LEVELS_SOON";
     static constexpr const char* ALL_LEVELS_DONE = "UI_ALL_LEVELS_DONE";
-    static constexpr float WARNING_SECONDS = 1.6f;
 
     struct CategoryTab {
         std::string name;                      // the shop category
@@ -92,9 +91,6 @@ public:
     std::vector<CategoryTab> tabs;
     Engine::Handle<Engine::SceneObject> itemPanel; // the shop panel's slot (an IShopPanel when present)
     Engine::Handle<Engine::SceneObject> backgroundObject;
-    // Floating notice ("More levels coming soon")
-    Engine::Handle<UIPanel> warning;
-    Engine::Handle<Engine::Text> warningText;
 
     // State
     State state = State::NONE;
@@ -166,7 +162,6 @@ private:
     Engine::Routine LoadScene();
     Engine::Routine UnloadScene();
     Engine::Routine NextLevel_Coroutine();
-    Engine::Routine HideWarningLater();
     void ShowPanel(int i, bool show);
     void InitModes();
     void InitResult();
@@ -183,6 +178,5 @@ private:
     Engine::Vector2 CanvasCentreOf(Engine::SceneObject* o) const;
 
     Engine::Handle<HomeScene> homeScene;
-    Engine::RoutineHandle warningRoutine;
     int rewardedSubscription = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -19,6 +20,7 @@ float Canvas::GetScaleFactor() const {
     Runtime* rt = Runtime::Current();
     Vector2 screen = rt ? rt->GetScreenSize() : Vector2{referenceResolution};
     if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -26,6 +26,9 @@ public:
     bool overrideSorting = false;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
+    // Keeps the whole reference resolution on screen whatever the window's shape (the smaller of the two
+    // ratios wins), instead of matchWidthOrHeight: a portrait layout stays whole in a landscape window.
+    bool expand = false;
 
     // Screen pixels per canvas unit (screen space); 1 for world space.
     float GetScaleFactor() const;
@@ -48,7 +51,7 @@ public:
         b.Field("renderMode", &Canvas::renderMode).Field("sortOrder", &Canvas::sortOrder);
         b.Field("overrideSorting", &Canvas::overrideSorting);
         b.Field("referenceResolution", &Canvas::referenceResolution);
-        b.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        b.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Field("expand", &Canvas::expand);
     }
 };
 

@@ -220,7 +220,7 @@ TEST_F(GameFlow, SplashIsGoneThreeSecondsAfterLaunchUnlessStartUpTookLonger) {
     struct Case {
         float adStartSeconds;
         float minGone, maxGone; // seconds after launch
-    } cases[] = {{0.1f, 2.95f, 3.1f}, {5.0f, 5.0f, 6.0f}};
+    } cases[] = {{0.1f, 2.95f, 3.4f}, {5.0f, 5.0f, 6.0f}}; // the splash's fade-out takes 0.3 s after its 3 s
     for (const Case& c : cases) {
         TearDown();
         SetUp();

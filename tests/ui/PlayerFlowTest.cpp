@@ -17,17 +17,28 @@
 #include "game/GameTypes.h"
 #include "game/ShopSaveFile.h"
 #include "heel/BotPlayer.h"
+#include "heel/Character.h"
 #include "heel/HeelGameData.h"
+#include "heel/HeelLevel.h"
+#include "heel/ShopCharacter.h"
 #include "localization/Localization.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/LevelHash.h"
 #include "quenmar/PlayedLevelsFile.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "shop/CustomizeButton.h"
+#include "shop/ShopBuyButton.h"
+#include "shop/ShopCategoryPanel.h"
+#include "shop/ShopItemButton.h"
+#include "support/heel/Wardrobe.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
+#include "ui/LanguagesView.h"
 #include "ui/ScreenTapper.h"
+#include "ui/SettingView.h"
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
+#include "ui/Warning.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -136,6 +147,26 @@ protected:
         EXPECT_EQ(paid, video ? base * multiplier : base) << before;
         return paid;
     }
+    // Taps a button through the screen finger and waits for the tap to be over.
+    void Tap(Engine::Button* button) {
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(
+            Until([&] { return ScreenTapper::IsPressable(button) && UIManager::Instance()->IsReady(); }));
+        int before = screens->GetTapCount();
+        screens->Tap(*button);
+        ASSERT_TRUE(Until([&] { return screens->GetTapCount() > before; }));
+        runtime->Frame(1.0f / 60.0f); // the finger comes up
+        Frame(nullptr);
+    }
+    void TapNamed(Engine::SceneObject& root, const char* name) {
+        Engine::Button* b = ScreenTapper::FindNamedButton(root, name);
+        ASSERT_TRUE(b) << name;
+        Tap(b);
+    }
+    static Heel::Character* Runner() {
+        auto* level = dynamic_cast<Heel::Level*>(game() ? game()->level.Get() : nullptr);
+        return level ? level->character.Get() : nullptr;
+    }
     void ExpectCashShownIsSaved() {
         EXPECT_EQ(CashOnScreen(), Data()->GetCashAmount());
         EXPECT_EQ(CashInSave(), Data()->GetCashAmount());
@@ -191,28 +222,71 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     ExpectHudLevelNumber(4);
     ExpectCashShownIsSaved();
 
-    // The shop from the HUD, and back to the level.
-    Engine::Button* shop = ScreenTapper::FindNamedButton(Hud()->GetSceneObject(), "ShopButton");
-    ASSERT_TRUE(ScreenTapper::IsPressable(shop));
-    screens->Tap(*shop);
-    ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::SHOP; }));
-    ExpectCashShownIsSaved();
-    Engine::Button* back = ScreenTapper::FindNamedButton(Home()->GetSceneObject(), "BackButton");
-    ASSERT_TRUE(Until([&] { return ScreenTapper::IsPressable(back); }));
-    screens->Tap(*back);
-    ASSERT_TRUE(Until([] { return Playing(); }));
-    EXPECT_EQ(LevelName(), lost);
+    // Arabic and back, by the settings' language button and the language list: the HUD follows.
+    for (int language : {1, 0}) { // the list's order: English, Arabic, ...
+        TapNamed(Hud()->GetSceneObject(), "SettingsButton");
+        ASSERT_TRUE(Until([] {
+            return dynamic_cast<SettingView*>(UIManager::Instance()->GetTopView(UILayer::FOREGROUND));
+        }));
+        auto* settings = dynamic_cast<SettingView*>(UIManager::Instance()->GetTopView(UILayer::FOREGROUND));
+        TapNamed(settings->GetSceneObject(), "LanguageButton");
+        ASSERT_TRUE(Until([] {
+            return dynamic_cast<LanguagesView*>(UIManager::Instance()->GetTopView(UILayer::FOREGROUND));
+        }));
+        auto* list = dynamic_cast<LanguagesView*>(UIManager::Instance()->GetTopView(UILayer::FOREGROUND));
+        ASSERT_GT(list->buttons.size(), size_t(language));
+        Tap(list->buttons[size_t(language)]->GetComponent<Engine::Button>());
+        ASSERT_TRUE(
+            Until([&] { return UIManager::Instance()->GetTopView(UILayer::FOREGROUND) == settings; }));
+        TapNamed(settings->GetSceneObject(), "Close");
+        ASSERT_TRUE(Until([] { return Playing(); }));
+        EXPECT_EQ(Localization::Instance()->CurrentLanguage(), language == 1 ? "AR" : "EN");
+        ExpectHudLevelNumber(4);
+        bool arabic = Hud()->levelText->GetText().find("المرحلة") != std::string::npos;
+        EXPECT_EQ(arabic, language == 1);
+    }
 
-    // Arabic and back: the HUD follows the language.
-    Localization::Instance()->LoadLanguage("AR", false, nullptr);
-    ASSERT_TRUE(Until([] { return Localization::Instance()->CurrentLanguage() == "AR"; }));
-    runtime->Frame(1.0f / 60.0f);
-    ExpectHudLevelNumber(4);
-    EXPECT_NE(Hud()->levelText->GetText().find("المرحلة"), std::string::npos);
-    Localization::Instance()->LoadLanguage("EN", false, nullptr);
-    ASSERT_TRUE(Until([] { return Localization::Instance()->CurrentLanguage() == "EN"; }));
-    runtime->Frame(1.0f / 60.0f);
-    ExpectHudLevelNumber(4);
+    // The shop: buy the cheapest cash item the player can pay for, which is then worn; the runner wears
+    // it from the next level start.
+    TapNamed(Hud()->GetSceneObject(), "ShopButton");
+    ASSERT_TRUE(Until([] {
+        return Home() && Home()->GetState() == HomeView::State::SHOP && UIManager::Instance()->IsReady();
+    }));
+    auto* panel = Home()->itemPanel->GetComponentInChildren<Shop::ShopCategoryPanel>();
+    ASSERT_TRUE(panel);
+    Shop::ShopItemButton* tile = nullptr;
+    for (size_t tab = 0; tab < Home()->tabs.size() && !tile; ++tab) {
+        Tap(Home()->tabs[tab].button.Get());
+        Until([] { return false; }, nullptr, 20);
+        for (auto& h : panel->itemButtons) {
+            const GeneralGame::ShopItemData* item = h.Get() ? h->GetData() : nullptr;
+            if (item && item->currency == "cash" && item->cost > 0 && item->cost <= Data()->GetCashAmount() &&
+                !Data()->HasShopItem(item) && (!tile || item->cost < tile->GetData()->cost))
+                tile = h.Get();
+        }
+    }
+    ASSERT_TRUE(tile) << "no cash item affordable with " << Data()->GetCashAmount();
+    const GeneralGame::ShopItemData* bought = tile->GetData();
+    int cashBefore = Data()->GetCashAmount();
+    Tap(tile->button.Get());
+    Until([] { return false; }, nullptr, 20);
+    Tap(panel->buyButton->button.Get());
+    ASSERT_TRUE(Until([&] { return Data()->HasShopItem(bought); }));
+    EXPECT_EQ(Data()->GetCashAmount(), cashBefore - bought->cost);
+    EXPECT_EQ(Data()->GetShopActiveItem(bought->category->name), bought);
+    Until([] { return false; }, nullptr, 20);
+    ExpectCashShownIsSaved();
+    TapNamed(Home()->GetSceneObject(), "BackButton");
+    ASSERT_TRUE(Until([] { return Playing() && Runner() && Runner()->shopCharacter.Get(); }));
+    EXPECT_EQ(LevelName(), lost);            // closing the shop plays the level it was opened from
+    Until([] { return false; }, nullptr, 3); // the model dresses on its first frame
+    auto active = [](const char* category) { return Heel::HeelGameData::GetShopActiveItem(category); };
+    std::string shoe = Heel::HeelGameData::ShoeTemplatePath(*active(Heel::HeelGameData::HEEL));
+    shoe = shoe.substr(shoe.rfind('/') + 1);
+    EXPECT_EQ(TestSupport::WornBy(*Runner()),
+              TestSupport::WornFromArt(*runtime, active(Heel::HeelGameData::SKIN)->assetPath,
+                                       active(Heel::HeelGameData::OUTFIT)->assetPath, shoe));
+    EXPECT_EQ(active(bought->category->name.c_str())->name, bought->name);
 
     // The rest of the levels, one after another.
     for (int place = 4; place < levelCount; ++place) {
@@ -220,14 +294,13 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
         ExpectHudLevelNumber(place + 1);
         ExpectCashShownIsSaved();
     }
-    // The last one: no level is left in the mode, so the home screen says so and offers what is left
-    // (the other mode's first level), never the same last level again.
+    // The last one: the mode has no level left, so the game goes on to the next mode's first level.
     std::string last = LevelName();
     ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
     ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
     EXPECT_NE(LevelName(), last);
-    EXPECT_EQ(LevelName(), "Surf01");
-    EXPECT_TRUE(logs.Contains("=====Start level number : 1"));
+    EXPECT_EQ(Data()->GetCurrentModeIndex(), 1);
+    ExpectHudLevelNumber(1);
     ExpectCashShownIsSaved();
 
     // The save files hold what was played and paid.

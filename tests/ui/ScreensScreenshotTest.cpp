@@ -99,6 +99,16 @@ const Screen SCREENS[] = {
          return home && home->GetState() == HomeView::State::SHOP;
      },
      40},
+    {"home_modes",
+     [](Engine::Runtime&, ScreenTapper& tapper) {
+         if (Playing() && tapper.GetTapCount() == 0 && !Home()) {
+             HomeView::SetLocation(HomeView::Location::START);
+             UIManager::Instance()->PushView("UI/Views/Home", UILayer::FOREGROUND, nullptr);
+         }
+         HomeView* home = Home();
+         return home && home->GetState() == HomeView::State::MAIN && UIManager::Instance()->IsReady();
+     },
+     40},
 };
 
 // Share of pixels whose channels differ by more than the tolerance; 1 when the sizes differ.

@@ -16,10 +16,12 @@
 #include "game/GameTypes.h"
 #include "heel/BotPlayer.h"
 #include "heel/HeelGameData.h"
+#include "localization/Localization.h"
 #include "ui/HUDCounters.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
 #include "ui/UIManager.h"
+#include "ui/Warning.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +273,24 @@ TEST_F(Screens, TheCrossPromotionTileStaysHiddenWhileItIsSwitchedOff) {
     hud->ShowButtons(true);
     EXPECT_FALSE(hud->crossPromoButton->GetActiveSelf());
     EXPECT_TRUE(hud->AreButtonsShown());
+}
+
+TEST_F(Screens, TheHintButtonFloatsItsNotice) {
+    ASSERT_TRUE(Warning::Instance());
+    Hud()->OnHintButtonPressed();
+    EXPECT_EQ(Warning::Instance()->warning->GetText(), Localization::GetTextWithID(HUDView::HINT_TEXT));
+}
+
+TEST_F(Screens, WithNoLevelLeftTheHomeScreenSaysSoAndOffersWhatIsLeft) {
+    HomeView* home = WinToResult(1);
+    ASSERT_TRUE(home);
+    // The last level of the last mode: nothing comes after it.
+    int lastMode = Data()->ModesCount() - 1;
+    const std::vector<int>* order = Data()->GetLevelOrder(lastMode);
+    ASSERT_TRUE(order && !order->empty());
+    ASSERT_TRUE(Data()->SelectLevel(lastMode, int(order->size()) - 1));
+    home->OnNextButtonPressed();
+    EXPECT_EQ(Warning::Instance()->warning->GetText(),
+              Localization::GetTextWithID(HomeView::MORE_LEVELS_SOON));
+    EXPECT_EQ(home->GetState(), HomeView::State::MAIN);
 }

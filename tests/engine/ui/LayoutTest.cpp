@@ -57,13 +57,23 @@ TEST_F(UiLayout, TheCanvasScalesFromTheReferenceResolution) {
         Vector2 screen;
         float match;
         float scale;
+        bool expand = false;
     } cases[] = {
-        {{1080, 1920}, 0, 1}, {{540, 960}, 0, 0.5f},  {{720, 1280}, 1, 720.0f / 1080},
-        {{1080, 960}, 0, 1},  {{1080, 960}, 1, 0.5f}, {{2160, 960}, 0.5f, 1},
+        {{1080, 1920}, 0, 1},
+        {{540, 960}, 0, 0.5f},
+        {{720, 1280}, 1, 720.0f / 1080},
+        {{1080, 960}, 0, 1},
+        {{1080, 960}, 1, 0.5f},
+        {{2160, 960}, 0.5f, 1},
+        // Expanding keeps the whole portrait layout on screen: a landscape window scales by its height.
+        {{1280, 720}, 0, 720.0f / 1920, true},
+        {{720, 1600}, 1, 720.0f / 1080, true},
+        {{540, 960}, 0, 0.5f, true},
     };
     for (const Case& c : cases) {
         runtime->SetScreenSize(c.screen);
         canvas->matchWidthOrHeight = c.match;
+        canvas->expand = c.expand;
         EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f)
             << c.screen.x << "x" << c.screen.y << " " << c.match;
         Vector2 size = canvas->GetCanvasSize();
@@ -71,6 +81,7 @@ TEST_F(UiLayout, TheCanvasScalesFromTheReferenceResolution) {
         EXPECT_NEAR(size.y * c.scale, c.screen.y, 0.01f);
     }
     // A bottom-right element keeps its place against the screen's corner in pixels.
+    canvas->expand = false;
     runtime->SetScreenSize({540, 960});
     canvas->matchWidthOrHeight = 0;
     SceneObject* e = Element("corner", {{1, 0}, {1, 0}, {1, 0}, {100, 100}, {}});
