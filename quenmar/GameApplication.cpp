@@ -6,6 +6,7 @@
 #include "quenmar/GameConfigBase.h"
 #include "quenmar/GameInfo.h"
 #include "quenmar/PlayedLevelsFile.h"
+#include "quenmar/ads/MoPubNetworkOptionCreator.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/ads/QuenmarAdguardWrapper.h"
 #include "quenmar/ads/QuenmarTenjin.h"
@@ -89,7 +90,9 @@ void GameApplication::Init() {
     itunesAppId = keys.Get("itunes_app_id");
     if (MopubMediation* mediation = MopubMediation::Instance()) {
         mediation->Setup(banner, interstitial, rewarded);
-        mediation->SetSdkConfiguration({banner, 30, false, itunesAppId});
+        std::string networks =
+            MoPubNetworkOptionCreator::ToJsonText(MoPubNetworkOptionCreator::Create(keys, android));
+        mediation->SetSdkConfiguration({banner, 30, false, itunesAppId, networks});
         Engine::Handle<GameApplication> self = this;
         mediation->RegisterRewardedLoadedCallback([self] {
             if (GameApplication* app = self.Get()) app->rewardedLoaded.Invoke();

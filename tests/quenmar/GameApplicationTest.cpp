@@ -261,10 +261,14 @@ TEST_F(Pipeline, TheSimulatedMediationLoadsAndPlaysARewardedVideo) {
     EXPECT_TRUE(journal.empty());
     Step(60 * 3);
     EXPECT_EQ(journal, (std::vector<std::string>{"closed", "reward"}));
+    // The next video loads right after the result; an unregistered callback hears nothing of the one after.
+    EXPECT_TRUE(app->IsRewardedVideoReady());
+    EXPECT_EQ(loadedCalls, 2);
     app->UnregisterRewardedLoadedCallback(id);
-    journal.clear();
-    app->ShowRewardedVideo([&](bool ok) { journal.push_back(ok ? "reward" : "none"); }, {});
-    EXPECT_EQ(journal, (std::vector<std::string>{"none"})); // none loaded yet
+    app->ShowRewardedVideo({}, {});
+    Step(60 * 3);
+    EXPECT_TRUE(app->IsRewardedVideoReady());
+    EXPECT_EQ(loadedCalls, 2);
 }
 
 TEST_F(Pipeline, DebugModeTurnsAdsOffOpensTheConsoleAndWrapsTheLevels) {
