@@ -102,6 +102,10 @@ TEST_P(ScreenShots, Age) {
     Expect("age", &Push<UIView>("UI/Views/AgeView", UILayer::OVERLAY)->GetSceneObject());
 }
 
+TEST_P(ScreenShots, Update) {
+    Expect("update", &Push<UIView>("UI/Views/Update", UILayer::OVERLAY)->GetSceneObject());
+}
+
 TEST_P(ScreenShots, Splash) {
     UIView* splash = Push<UIView>("UI/Views/Splash", UILayer::OVERLAY);
     Step(40); // the logo's fade
