@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/GameInfo.h"
+#include "quenmar/accounts/AccountManager.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/console/DebugTerminal.h"
 #include "quenmar/sdk/TrackingManager.h"
@@ -19,6 +20,8 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
     registry.RegisterComponent<IState>("Quenmar.IState");
     registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");
+    registry.RegisterComponent<AccountManager>("Quenmar.AccountManager");
+    registry.RegisterComponent<AccountBoot>("Quenmar.AccountBoot");
     registry.RegisterAsset<GameInfo>("Quenmar.GameInfo");
 }
 
