@@ -15,6 +15,9 @@
 namespace TestSupport {
 
 class AccountsFixture : public QuenmarFixture {
+public:
+    enum class Outcome { NONE, SUCCESS, FAILURE, MERGE };
+
 protected:
     void SetUp() override {
         QuenmarFixture::SetUp();
@@ -80,7 +83,6 @@ protected:
         Provider(provider).SetIdentity(Quenmar::ProviderIdentity{subject, name, "", std::move(friends)});
     }
 
-    enum class Outcome { NONE, SUCCESS, FAILURE, MERGE };
     // Logs in or links and runs until a callback came; which one it was.
     Outcome Login(Quenmar::SignInState state, bool link = false) {
         Outcome got = Outcome::NONE;
