@@ -5,6 +5,7 @@
 #include "quenmar/GameInfo.h"
 #include "quenmar/accounts/AccountManager.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/console/CheatManager.h"
 #include "quenmar/console/DebugTerminal.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/StateMachine.h"
@@ -20,6 +21,7 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
     registry.RegisterComponent<IState>("Quenmar.IState");
     registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");
+    registry.RegisterComponent<CheatManager>("Quenmar.CheatManager");
     registry.RegisterComponent<AccountManager>("Quenmar.AccountManager");
     registry.RegisterComponent<AccountBoot>("Quenmar.AccountBoot");
     registry.RegisterAsset<GameInfo>("Quenmar.GameInfo");
