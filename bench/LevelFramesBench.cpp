@@ -1,7 +1,9 @@
 // Every runner level played by the bot from start to result in the default portrait window, every frame
 // simulated, drawn with the HUD, finished and presented, as a player's machine would show it. Reports the
 // frame time's median, 95th percentile and worst per level (ms); the goal is the 95th percentile under a
-// 60 Hz frame (16.7 ms). Run it as the game would be on a small machine:
+// 60 Hz frame (16.7 ms). On a busy machine wall time is noisy: cpu_p95_ms is the 95th percentile of the CPU
+// time the whole process (main thread and rasteriser threads) spent on a frame, which two free cores
+// finish in about half that. Run it as the game would be on a small machine:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/bench/tall-bench
 //   --benchmark_filter=LevelFrames
 #include "engine/app/WindowDisplay.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +41,12 @@ std::string LevelsContentDir() {
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 constexpr int MAX_FRAMES = 60 * 120;
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
     size_t at = std::min(values.size() - 1, size_t(share * double(values.size())));
@@ -45,19 +54,10 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
-// One level, start to result; state.range(0) is its place in the level list.
-void BM_LevelFrames(benchmark::State& state) {
+// One level, start to result.
+void LevelFrames(benchmark::State& state, const Heel::LevelEntry& entry, const std::string& content) {
     Log::SetMinLevel(LogLevel::ERROR);
-    std::string content = LevelsContentDir();
-    std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(content);
-    size_t index = size_t(state.range(0));
-    if (index >= levels.size()) {
-        state.SkipWithError("no such level in the level list");
-        return;
-    }
-    const Heel::LevelEntry& entry = levels[index];
-    state.SetLabel(entry.name);
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     double drawn = 0;
     for (auto _ : state) {
         Heel::RunnerRuntime session(content, 7, false, true);
@@ -76,14 +76,17 @@ void BM_LevelFrames(benchmark::State& state) {
         session.game->state = Game::State::RUN;
         Heel::BotPlayer bot(rt, true);
         ms.clear();
+        cpuMs.clear();
         for (int i = 0; i < MAX_FRAMES && session.game->state == Game::State::RUN; ++i) {
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = ProcessCpuMs();
             bot.BeforeFrame();
             rt.Frame(FRAME_SECONDS);
             renderer->Finish();
             display->Present();
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpuMs.push_back(ProcessCpuMs() - cpuStart);
             drawn += renderer->Stats().drawCalls;
         }
         // GPU objects go while the window's context is still there.
@@ -93,9 +96,23 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["frames"] = double(ms.size());
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p95_ms"] = Percentile(ms, 0.95);
+    state.counters["cpu_p50_ms"] = Percentile(cpuMs, 0.50);
+    state.counters["cpu_p95_ms"] = Percentile(cpuMs, 0.95);
     state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     state.counters["draws"] = ms.empty() ? 0 : drawn / double(ms.size() * size_t(state.iterations()));
 }
-BENCHMARK(BM_LevelFrames)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One benchmark per level of the runner's level list, named after it.
+const bool registered = [] {
+    std::string content = LevelsContentDir();
+    for (const Heel::LevelEntry& entry : Heel::ReadLevelList(content))
+        benchmark::RegisterBenchmark(
+            ("BM_LevelFrames/" + entry.name).c_str(),
+            [entry, content](benchmark::State& state) { LevelFrames(state, entry, content); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
+    return true;
+}();
 
 } // namespace

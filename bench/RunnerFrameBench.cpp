@@ -25,8 +25,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -122,6 +122,7 @@ void Report(benchmark::State& state, const RenderStats* stats, std::string label
         state.counters["culled"] = double(stats->culled);
         state.counters["meshes"] = double(stats->meshChanges);
         state.counters["triangles"] = double(stats->triangles);
+        if (stats->shadedPixels >= 0) state.counters["shaded_px"] = double(stats->shadedPixels);
     }
     if (const char* threads = std::getenv("LP_NUM_THREADS"))
         label += (label.empty() ? "" : " ") + std::string("LP_NUM_THREADS=") + threads;
@@ -138,7 +139,12 @@ void BM_RunnerFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         f.Draw();
-    Report(state, &f.renderSystem->GetRenderer()->Stats(), LEVELS[level].scene);
+    // One more frame counts its shaded pixels (overdraw included): the pixel work, free of machine noise.
+    Renderer& renderer = *f.renderSystem->GetRenderer();
+    renderer.CountShadedPixels(true);
+    f.Draw();
+    renderer.CountShadedPixels(false);
+    Report(state, &renderer.Stats(), LEVELS[level].scene);
 }
 // Process CPU time: the rasteriser threads' work counts too.
 BENCHMARK(BM_RunnerFrame)

@@ -168,11 +168,12 @@ void Game::UnloadLevel(bool isRefresh) { StartRoutine(UnloadLevel_Coroutine(isRe
 
 Engine::Routine Game::UnloadSceneRoutine(Engine::Scene* oldScene) {
     Runtime* rt = Runtime::Current();
-    for (auto& root : oldScene->GetRootObjects()) root->SetActive(false);
+    for (auto& root : oldScene->GetRootObjects())
+        root->SetActive(false);
     co_await Engine::NextFrame{};
     Engine::AsyncOperationPtr op = rt->UnloadSceneAsync(oldScene);
     if (!op) co_return;
-    Engine::WaitFor wait{op};  // named: a temporary awaiter's shared state is released twice
+    Engine::WaitFor wait{op}; // named: a temporary awaiter's shared state is released twice
     co_await wait;
 }
 
@@ -191,14 +192,16 @@ Engine::Routine Game::LoadLevel_Coroutine(std::string name, bool isRefresh) {
         if (oldHandle.Get() && oldScene) co_await UnloadSceneRoutine(oldScene);
         co_await Engine::NextFrame{};
     }
-    Engine::WaitFor wait2{rt->ReleaseUnusedResources()};  // named: a temporary awaiter's shared state is released twice
+    Engine::WaitFor wait2{
+        rt->ReleaseUnusedResources()}; // named: a temporary awaiter's shared state is released twice
     co_await wait2;
     co_await Engine::NextFrame{};
 
     std::string sceneName = name;
     std::shared_ptr<const Engine::TextResource> data;
     if (GameSystem* gs = GameSystem::Instance()) gs->GetLevelData(name, sceneName, data);
-    Engine::WaitFor wait3{rt->LoadSceneAsync(sceneName)};  // named: a temporary awaiter's shared state is released twice
+    Engine::WaitFor wait3{
+        rt->LoadSceneAsync(sceneName)}; // named: a temporary awaiter's shared state is released twice
     co_await wait3;
 
     Engine::Scene* scene = rt->GetSceneByName(sceneName);
@@ -237,7 +240,8 @@ Engine::Routine Game::UnloadLevel_Coroutine(bool isRefresh) {
     if (Base::Level* o = oldHandle.Get())
         if (Engine::Scene* s = o->GetSceneObject().GetScene()) co_await UnloadSceneRoutine(s);
     co_await Engine::NextFrame{};
-    Engine::WaitFor wait4{rt->ReleaseUnusedResources()};  // named: a temporary awaiter's shared state is released twice
+    Engine::WaitFor wait4{
+        rt->ReleaseUnusedResources()}; // named: a temporary awaiter's shared state is released twice
     co_await wait4;
     co_await Engine::NextFrame{};
     state = remembered;
@@ -291,7 +295,7 @@ void Game::NotifyEndResult() {
         ResetLevel(true);
         return;
     }
-    HomeView::location = HomeView::Location::RESULT;
+    HomeView::SetLocation(HomeView::Location::RESULT);
     if (level.Get()) {
         GoHome(true);
         if (GameSystem* gs = GameSystem::Instance()) {
@@ -332,4 +336,14 @@ void Game::LateUpdate() {
 void Game::FixedUpdate() {
     if (state == State::RUN)
         if (Base::Level* l = level.Get()) l->FixedUpdateLevel(Engine::Time::FixedDeltaTime());
+}
+
+void Game::OnApplicationFocus(bool focused) {
+    if (!focused && !pausedByFocus) {
+        pausedByFocus = true;
+        PauseGame();
+    } else if (focused && pausedByFocus) {
+        pausedByFocus = false;
+        ResumeGame();
+    }
 }

@@ -77,9 +77,13 @@ public:
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
+    // The window losing focus pauses the game until it comes back.
+    void OnApplicationFocus(bool focused) override;
 
     static void Bind(Engine::ClassBuilder<Game>& b) {
-        b.Method("SetWin", &Game::SetWin).Method("SetLose", &Game::SetLose).Method("ResetLevel", &Game::ResetLevel);
+        b.Method("SetWin", &Game::SetWin)
+            .Method("SetLose", &Game::SetLose)
+            .Method("ResetLevel", &Game::ResetLevel);
     }
 
 private:
@@ -91,4 +95,5 @@ private:
 
     static inline Engine::Handle<Game> instance;
     int rewardedCallbackId = 0;
+    bool pausedByFocus = false;
 };

@@ -317,9 +317,14 @@ void GameSystem::TriggerHaptic(UIFeedbackType type) {
 void GameSystem::CheckShowRating() {
     GameApplication* app = GameApplication::Instance();
     if (hasShowRatingGame || !app || app->GetLevelIndex() < RateLevel) return;
-    hasShowRatingGame = true;
-    Quenmar::OfflineData::SetBool(HAS_SHOW_RATE, true);
-    if (UIManager* ui = UIManager::Instance()) ui->PushView(RATE_VIEW, UILayer::OVERLAY, nullptr);
+    UIManager* ui = UIManager::Instance();
+    Engine::Runtime* rt = Engine::Runtime::Current();
+    // Without the prompt's screen there is nothing to show, and nothing to remember as shown.
+    if (!ui || !rt || !rt->GetResources().Exists(RATE_VIEW, ".json")) return;
+    hasShowRatingGame = true; // one attempt per run; only a prompt that was shown is remembered
+    ui->PushView(RATE_VIEW, UILayer::OVERLAY, [](UIView* view) {
+        if (view) Quenmar::OfflineData::SetBool(HAS_SHOW_RATE, true);
+    });
 }
 
 void GameSystem::RegisterPN() {

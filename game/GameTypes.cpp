@@ -14,6 +14,8 @@
 #include "localization/AutoLoadText.h"
 #include "localization/LocalizationTypes.h"
 #include "quenmar/QuenmarTypes.h"
+#include "shop/ShopTypes.h"
+#include "ui/SecondaryScreenTypes.h"
 #include "ui/UITypes.h"
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
@@ -32,4 +34,6 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Demo::RegisterTypes(registry);
     Heel::RegisterTypes(registry);
     Surf::RegisterTypes(registry);
+    Shop::RegisterTypes(registry);
+    RegisterSecondaryScreenTypes(registry);
 }

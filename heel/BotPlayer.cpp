@@ -120,6 +120,13 @@ void BotPlayer::BeforeFrame() {
     input.InjectDrag(finger);
 }
 
+void BotSystem::FrameStart(float /*unscaledDelta*/) {
+    if (screens.BeforeFrame()) return;
+    ::Game* game = ::Game::Instance();
+    if (game && !game->IsRunning()) return;
+    bot.BeforeFrame();
+}
+
 RunnerRuntime::RunnerRuntime(const std::string& contentDir, uint32_t seed, bool headless, bool screens) {
     Engine::RuntimeConfig config;
     config.contentDir = contentDir;

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector.h"
+#include "ui/ScreenTapper.h"
 
 class Game;
 
@@ -53,16 +54,21 @@ private:
     Engine::Handle<class BotTrack> track;
 };
 
-// The bot as part of the frame: it plays whatever runner level the game has loaded (the game's own flow,
-// headless, with `tall-order --bot`).
+// The bot as part of the frame: it plays whatever runner level the game has loaded and taps through the
+// screens around it (result, rewards, try again) by their own buttons (the game's own flow, with
+// `tall-order --bot`).
 class BotSystem : public Engine::RuntimeSystem {
 public:
-    BotSystem(Engine::Runtime& runtime, bool steer) : bot(runtime, steer) {}
-    // Before input is dispatched, so the bot's events reach this frame.
-    void FrameStart(float /*unscaledDelta*/) override { bot.BeforeFrame(); }
+    BotSystem(Engine::Runtime& runtime, bool steer) : bot(runtime, steer), screens(runtime) {}
+    // Before input is dispatched, so the bot's events reach this frame. The screens come first; the level
+    // gets the finger only while it runs.
+    void FrameStart(float /*unscaledDelta*/) override;
+
+    ScreenTapper& GetScreens() { return screens; }
 
 private:
     BotPlayer bot;
+    ScreenTapper screens;
 };
 
 // A runtime set up the way runner levels are played outside the game's boot (autoplay, tests, benchmarks):

@@ -18,6 +18,8 @@ public:
     std::string playerAuthAPI = "player/auth";
     std::string buildNumber = "1";
     std::string buildVersion = "0.0.1";
+    // The app's package identifier on the stores (its store page is "market://details?id=" + this).
+    std::string packageName = "com.quenmar.tallorder";
 
     // The decoded base address, "" (logged) when apiURL is not Base64.
     std::string GetBaseURL() const;
@@ -31,7 +33,8 @@ public:
             .Field("trackingEventAPI", &GameInfo::trackingEventAPI)
             .Field("playerAuthAPI", &GameInfo::playerAuthAPI)
             .Field("buildNumber", &GameInfo::buildNumber)
-            .Field("buildVersion", &GameInfo::buildVersion);
+            .Field("buildVersion", &GameInfo::buildVersion)
+            .Field("packageName", &GameInfo::packageName);
     }
 };
 

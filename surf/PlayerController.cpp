@@ -169,6 +169,8 @@ void PlayerController::UpdateMainCamHeight() {
     Engine::Transform& t = cam->GetTransform();
     Vector3 p = t.GetLocalPosition();
     float target = mainCamHeight + tallness * 0.5f;
+    // A flight lifts the surfer 5 above the course; the camera rises with it so it stays in view.
+    if (state == State::FLYING) target += std::max(GetTransform().GetLocalPosition().y, 0.0f);
     p.y += (target - p.y) * FrameShare(Engine::Time::DeltaTime(), 0.1f);
     t.SetLocalPosition(p);
 }

@@ -39,6 +39,13 @@ void UIManager::OnCreate() {
 }
 
 void UIManager::Update() {
+    Runtime* rt = Runtime::Current();
+    if (rt && rt->GetInput().WasBackPressed() && IsReady())
+        for (int l = int(UILayer::COUNT) - 1; l >= 0; --l)
+            if (UIView* top = GetTopView(UILayer(l))) {
+                top->OnBackPressed();
+                break;
+            }
     if (isInTransition || queueCommands.empty()) return;
     std::unique_ptr<ViewCommand> command = std::move(queueCommands.front());
     queueCommands.pop_front();

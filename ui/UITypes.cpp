@@ -1,10 +1,14 @@
 #include "ui/UITypes.h"
 
 #include "engine/core/Registry.h"
+#include "ui/HUDCounters.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
+#include "ui/ResultIcon.h"
 #include "ui/SplashView.h"
 #include "ui/UIManager.h"
+#include "ui/UIPalette.h"
+#include "ui/UIPanel.h"
 
 void RegisterUITypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEnumNames<UILayer>({{"BACKGROUND", UILayer::BACKGROUND},
@@ -19,4 +23,11 @@ void RegisterUITypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<HUDView>("HUDView");
     registry.RegisterComponent<HomeView>("HomeView");
     registry.RegisterComponent<SplashView>("SplashView");
+    registry.RegisterComponent<UIPanel>("UIPanel");
+    registry.RegisterComponent<ResultIcon>("ResultIcon");
+    registry.RegisterComponent<ProgressText>("ProgressText");
+    registry.RegisterComponent<TargetUpdater>("TargetUpdater");
+    registry.RegisterComponent<CashHUD>("CashHUD");
+    registry.RegisterAsset<UIPalette>("UIPalette");
+    registry.RegisterComponent<PaletteColor>("PaletteColor");
 }

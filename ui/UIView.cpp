@@ -1,5 +1,6 @@
 #include "ui/UIView.h"
 
+#include "audio/SoundSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -68,6 +69,12 @@ Engine::Routine UIView::Animate(ViewAnimation a, bool show) {
 
 void UIView::OnClose() {
     if (UIManager* ui = UIManager::Instance()) ui->PopView(layer, nullptr);
+}
+
+void UIView::OnBackPressed() {
+    if (!closeOnBack) return;
+    SoundSystem::PlaySFX(SoundIDs::UI_BACK);
+    OnClose();
 }
 
 bool UIView::IsActive() const {

@@ -35,6 +35,7 @@ public:
     bool showDefault = true;   // covered and uncovered by switching off and on, without animations
     ViewAnimation showAnimation;
     ViewAnimation hideAnimation;
+    bool closeOnBack = false; // the back button (Escape) closes it when it is the top view
     // State
     bool isInMenuTransision = false; // a show or hide animation runs
     UILayer layer = UILayer::FOREGROUND;
@@ -59,6 +60,9 @@ public:
     virtual void OnDeactivated() {} // it stopped being the top of its layer
     // Asks the view stack to pop the top of this view's layer.
     virtual void OnClose();
+    // The back button while this is the top view of the top-most layer that has one: closes it when the
+    // template says so; screens with their own idea of "back" override it.
+    virtual void OnBackPressed();
 
     // Stops a running animation where it is and leaves the transition (the stack's guard against an
     // animation that never ends).
@@ -74,7 +78,7 @@ public:
     static void Bind(Engine::ClassBuilder<UIView>& b) {
         b.Field("isFullscreen", &UIView::isFullscreen).Field("showDefault", &UIView::showDefault);
         b.Field("showAnimation", &UIView::showAnimation).Field("hideAnimation", &UIView::hideAnimation);
-        b.Field("canClose", &UIView::canClose);
+        b.Field("canClose", &UIView::canClose).Field("closeOnBack", &UIView::closeOnBack);
         b.Method("OnClose", &UIView::OnClose);
     }
 

@@ -155,7 +155,7 @@ int Application::Run(const std::string& firstScene) {
         ++frame;
         if (!headless) {
             // The last frame is read back before it is presented: after a swap its contents are undefined.
-            bool last = options.frames && frame >= *options.frames;
+            bool last = (options.frames && frame >= *options.frames) || quitRequested;
             if (last && !options.screenshot.empty()) {
                 shotWritten = display->SaveScreenshot(options.screenshot);
                 if (!shotWritten) Log::Error("Screenshot failed: ", options.screenshot);

@@ -67,6 +67,10 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
                                                                 {SDL_SCANCODE_ESCAPE, Key::ESCAPE}};
             for (auto [code, key] : keys)
                 if (e.key.keysym.scancode == code) input.SetKey(key, e.type == SDL_KEYDOWN);
+            // Escape is the desktop's back button.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input.InjectBack();
             break;
         }
         case SDL_MOUSEWHEEL:

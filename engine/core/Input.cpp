@@ -4,9 +4,15 @@
 
 namespace Engine {
 
-void Input::InjectDown(Vector2 p, int id) { Inject({id, PointerPhase::DOWN, p, {}, p, true}); }
-void Input::InjectDrag(Vector2 p, int id) { Inject({id, PointerPhase::DRAG, p, {}, {}, true}); }
-void Input::InjectUp(Vector2 p, int id) { Inject({id, PointerPhase::UP, p, {}, {}, true}); }
+void Input::InjectDown(Vector2 p, int id) {
+    Inject({id, PointerPhase::DOWN, p, {}, p, true});
+}
+void Input::InjectDrag(Vector2 p, int id) {
+    Inject({id, PointerPhase::DRAG, p, {}, {}, true});
+}
+void Input::InjectUp(Vector2 p, int id) {
+    Inject({id, PointerPhase::UP, p, {}, {}, true});
+}
 
 void Input::AddReceiver(PointerReceiver* r) {
     if (std::find(receivers.begin(), receivers.end(), r) == receivers.end()) receivers.push_back(r);
@@ -16,8 +22,10 @@ void Input::RemoveReceiver(PointerReceiver* r) {
     auto it = std::find(receivers.begin(), receivers.end(), r);
     if (it == receivers.end()) return;
     // Null the slot while dispatching so the loop's indices stay valid.
-    if (dispatching) *it = nullptr;
-    else receivers.erase(it);
+    if (dispatching)
+        *it = nullptr;
+    else
+        receivers.erase(it);
 }
 
 Input::PointerState& Input::State(int id) {
@@ -68,6 +76,8 @@ void Input::Dispatch() {
     motionPending = {};
     scroll = scrollPending;
     scrollPending = 0;
+    backPressed = backQueued;
+    backQueued = false;
     std::vector<PointerEvent> events;
     events.swap(queued);
     std::stable_sort(receivers.begin(), receivers.end(), [](PointerReceiver* a, PointerReceiver* b) {
@@ -77,7 +87,7 @@ void Input::Dispatch() {
         PointerState& s = State(e.pointerId);
         switch (e.phase) {
         case PointerPhase::DOWN:
-            if (s.held) continue;  // a second down without an up carries nothing new
+            if (s.held) continue; // a second down without an up carries nothing new
             s.held = s.pressed = true;
             s.pressPosition = e.position;
             e.delta = {};

@@ -1,4 +1,5 @@
-// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and bots.
+// Pointer input: mouse and touch as one stream of down, drag and up events, also injectable by tests and
+// bots.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -11,12 +12,12 @@ namespace Engine {
 enum class PointerPhase : int32_t { DOWN = 0, DRAG = 1, UP = 2 };
 
 struct PointerEvent {
-    int pointerId = 0;  // the held mouse is touch 0
+    int pointerId = 0; // the held mouse is touch 0
     PointerPhase phase = PointerPhase::DOWN;
-    Vector2 position;       // pixels, origin bottom-left
-    Vector2 delta;          // since the previous event of this pointer
-    Vector2 pressPosition;  // where this pointer went down
-    bool isPointer = true;  // false for synthetic events that carry no pointer
+    Vector2 position;      // pixels, origin bottom-left
+    Vector2 delta;         // since the previous event of this pointer
+    Vector2 pressPosition; // where this pointer went down
+    bool isPointer = true; // false for synthetic events that carry no pointer
 };
 
 // Something that takes pointer events before the ones below it (UI first, the touch surface last).
@@ -39,6 +40,8 @@ public:
     void InjectDown(Vector2 p, int id = 0);
     void InjectDrag(Vector2 p, int id = 0);
     void InjectUp(Vector2 p, int id = 0);
+    // The platform's back action (Escape on the desktop, the phone's back button), for the next frame.
+    void InjectBack() { backQueued = true; }
 
     void AddReceiver(PointerReceiver* r);
     void RemoveReceiver(PointerReceiver* r);
@@ -49,6 +52,8 @@ public:
     bool WasReleasedThisFrame(int id = 0) const;
     Vector2 GetPointerPosition(int id = 0) const;
     int GetPointerCount() const;
+    // Whether the back action came in this frame.
+    bool WasBackPressed() const { return backPressed; }
 
     // Delivers the queued events in order; called by the runtime at the start of a frame.
     void Dispatch();
@@ -83,6 +88,7 @@ private:
     std::vector<PointerReceiver*> receivers;
     std::vector<PointerState> pointers;
     bool dispatching = false;
+    bool backQueued = false, backPressed = false;
     bool keysPending[size_t(Key::COUNT)] = {}, keysHeld[size_t(Key::COUNT)] = {};
     bool secondaryPending = false, secondaryHeld = false, secondaryPressed = false, secondaryReleased = false;
     Vector2 motionPending, motion;

@@ -29,6 +29,11 @@
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                       \
     X(PFNGLFINISHPROC, Finish)                                                                               \
     X(PFNGLFENCESYNCPROC, FenceSync)                                                                         \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                                                       \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                                                                 \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                                                       \
+    X(PFNGLENDQUERYPROC, EndQuery)                                                                           \
+    X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)                                                         \
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                               \
     X(PFNGLDELETESYNCPROC, DeleteSync)                                                                       \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \

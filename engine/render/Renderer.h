@@ -48,6 +48,9 @@ struct RenderStats {
     int programChanges = 0;
     int materialChanges = 0;
     int meshChanges = 0;
+    // Pixels that passed the depth test and were shaded by the 3D pass (overdraw included); counted only
+    // while CountShadedPixels is on, otherwise -1.
+    int64_t shadedPixels = -1;
 };
 
 namespace RenderDetail {
@@ -80,12 +83,15 @@ public:
 
     // Figures of the last Render call.
     const RenderStats& Stats() const { return stats; }
+    // Benchmarks: counts the 3D pass's shaded pixels into Stats (each Render then waits for its drawing).
+    void CountShadedPixels(bool on) { countShadedPixels = on; }
 
 private:
     Renderer();
     struct State;
     std::unique_ptr<State> state;
     RenderStats stats;
+    bool countShadedPixels = false;
     // Scratch, kept to avoid reallocation: the draws of visible items (a range of an item's mesh with the
     // program that draws it) and the items' squared distances from the camera.
     struct Draw {
@@ -95,6 +101,7 @@ private:
     };
     std::vector<Draw> draws;
     std::vector<float> distances;
+    std::vector<int32_t> depthBands; // opaque draw order: near bands first (see Render)
 };
 
 } // namespace Engine

@@ -233,6 +233,10 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
     if (c.a <= 0) return;
     const ResolvedSprite& s = GetResolvedSprite();
     const Texture* tex = s.texture.get();
+    if (imageType == ImageType::SLICED) {
+        PopulateSliced(ctx, rect, s, c);
+        return;
+    }
     UiRect draw = DrawRect(rect);
     BuildFill(draw, pieces);
     if (draw.width <= 0 || draw.height <= 0) return;
@@ -259,6 +263,40 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
     }
 }
 
+void UiImage::PopulateSliced(const UiDrawContext& ctx, const UiRect& full, const ResolvedSprite& s, Color c) {
+    UiRect rect = full;
+    rect.width = full.width * std::clamp(fillAmount, 0.0f, 1.0f);
+    if (rect.width <= 0 || rect.height <= 0) return;
+    Vector2 px = s.size.x > 0 && s.size.y > 0 ? s.size : Vector2{1, 1};
+    // Border widths in canvas units, shrunk evenly on an axis where they would overlap.
+    float l = std::max(0.0f, border.x) * borderScale, b = std::max(0.0f, border.y) * borderScale;
+    float r = std::max(0.0f, border.z) * borderScale, t = std::max(0.0f, border.w) * borderScale;
+    if (l + r > rect.width) {
+        float k = rect.width / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (b + t > rect.height) {
+        float k = rect.height / (b + t);
+        b *= k;
+        t *= k;
+    }
+    // Cut lines across the rect and the matching ones across the sprite's uv rect.
+    float xs[4] = {rect.x, rect.x + l, XMax(rect) - r, XMax(rect)};
+    float ys[4] = {rect.y, rect.y + b, YMax(rect) - t, YMax(rect)};
+    float us[4] = {s.uv.x, s.uv.x + border.x / px.x * s.uv.width, s.uv.x + s.uv.width * (1 - border.z / px.x),
+                   s.uv.x + s.uv.width};
+    float vs[4] = {s.uv.y, s.uv.y + border.y / px.y * s.uv.height,
+                   s.uv.y + s.uv.height * (1 - border.w / px.y), s.uv.y + s.uv.height};
+    const Texture* tex = s.texture.get();
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            UiRect box{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (box.width <= 0 || box.height <= 0) continue;
+            ctx.AddQuad(tex, box, UiRect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, c);
+        }
+}
+
 void UiImage::Bind(ClassBuilder<UiImage>& b) {
     b.Base<Graphic>();
     b.Field("sprite", &UiImage::sprite)
@@ -266,6 +304,7 @@ void UiImage::Bind(ClassBuilder<UiImage>& b) {
         .Field("fillMethod", &UiImage::fillMethod);
     b.Field("fillOrigin", &UiImage::fillOrigin).Field("fillAmount", &UiImage::fillAmount);
     b.Field("fillClockwise", &UiImage::fillClockwise).Field("preserveAspect", &UiImage::preserveAspect);
+    b.Field("border", &UiImage::border).Field("borderScale", &UiImage::borderScale);
     b.Method("SetFillAmount", &UiImage::SetFillAmount).Method("SetNativeSize", &UiImage::SetNativeSize);
 }
 

@@ -103,7 +103,7 @@ struct ResolvedSprite {
 // Loads through the UI system's texture cache; a missing file gives the (logged) fallback texture.
 ResolvedSprite ResolveSprite(const UiSprite& sprite);
 
-enum class ImageType : int32_t { SIMPLE = 0, FILLED = 1 };
+enum class ImageType : int32_t { SIMPLE = 0, FILLED = 1, SLICED = 2 };
 enum class FillMethod : int32_t { HORIZONTAL = 0, VERTICAL = 1, RADIAL_360 = 2 };
 
 // One piece of a filled image: a rect, or a right triangle filling half of its box with the right angle
@@ -118,6 +118,10 @@ struct UiFillPiece {
 // A sprite (or plain colour without one) in the element's rect. Filled images show only fillAmount of it:
 // horizontal from the left (fillOrigin 0) or right (1), vertical from the bottom (0) or top (1), radial
 // around the centre starting at the bottom (0), right (1), top (2) or left (3), clockwise or not.
+// Sliced images keep the sprite's border (left, bottom, right, top, in sprite pixels) at its size times
+// borderScale canvas units and stretch only the middle, so a small rounded sprite makes panels of any size;
+// borders shrink evenly when the rect is smaller than both together. A sliced image shows fillAmount of
+// its width from the left, its round ends kept (a progress bar).
 class UiImage : public Graphic {
 public:
     UiSprite sprite;
@@ -127,6 +131,8 @@ public:
     float fillAmount = 1;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    Vector4 border;        // sliced: left, bottom, right, top in sprite pixels
+    float borderScale = 1; // sliced: canvas units per border pixel
 
     // Changes the fill, clamped to 0..1.
     void SetFillAmount(float amount);
@@ -145,6 +151,8 @@ public:
     static void Bind(ClassBuilder<UiImage>& b);
 
 private:
+    void PopulateSliced(const UiDrawContext& ctx, const UiRect& rect, const ResolvedSprite& s, Color c);
+
     ResolvedSprite resolved;
     std::string resolvedKey;
     std::vector<UiFillPiece> pieces; // scratch

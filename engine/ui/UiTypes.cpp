@@ -26,7 +26,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.RegisterComponent<UiConfetti>("Engine.UiConfetti");
     RegisterEnumNames<CanvasRenderMode>(
         {{"SCREEN_SPACE", CanvasRenderMode::SCREEN_SPACE}, {"WORLD_SPACE", CanvasRenderMode::WORLD_SPACE}});
-    RegisterEnumNames<ImageType>({{"SIMPLE", ImageType::SIMPLE}, {"FILLED", ImageType::FILLED}});
+    RegisterEnumNames<ImageType>(
+        {{"SIMPLE", ImageType::SIMPLE}, {"FILLED", ImageType::FILLED}, {"SLICED", ImageType::SLICED}});
     RegisterEnumNames<FillMethod>({{"HORIZONTAL", FillMethod::HORIZONTAL},
                                    {"VERTICAL", FillMethod::VERTICAL},
                                    {"RADIAL_360", FillMethod::RADIAL_360}});

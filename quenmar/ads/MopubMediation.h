@@ -59,6 +59,8 @@ public:
     void TurnOffAds();
     void TurnOnAds();
     bool IsAdsTurnedOff() const { return isAdsTurnedOff; }
+    // A full-screen ad (interstitial or rewarded video) is on screen: the game beneath takes no taps.
+    bool IsShowingAd() const { return isShowingInterstitial || isRewardedVideoShowing; }
 
     const std::string& GetBannerAdUnit() const { return bannerAdUnit; }
     const std::string& GetInterstitialAdUnit() const { return interstitialAdUnit; }

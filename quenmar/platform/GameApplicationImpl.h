@@ -48,13 +48,18 @@ public:
     }
     // Whether any network (carrier data or local) is reachable.
     virtual bool IsInternetReachable() = 0;
+    // Opens a link (a store page, a web address) with the platform's opener. Every adapter keeps the links
+    // it was given; the desktop adapters only keep them (nothing outside the game is started).
+    virtual void OpenURL(const std::string& url) { openedLinks.push_back(url); }
 
     // What the adapter was asked to do, in order (for the debug console and the tests).
     const std::vector<UIFeedbackType>& GetHaptics() const { return haptics; }
     bool WasAdvertiserTrackingEnabled() const { return advertiserTracking; }
+    const std::vector<std::string>& GetOpenedLinks() const { return openedLinks; }
 
 private:
     std::vector<UIFeedbackType> haptics;
+    std::vector<std::string> openedLinks;
     bool advertiserTracking = false;
 };
 

@@ -2,12 +2,18 @@
 // configuration, the save file "shop.bin", cash saving, the shop rules and the two draws.
 #include "support/quenmar/QuenmarFixture.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameSystem.h"
 #include "game/GameTypes.h"
 #include "game/ShopSaveFile.h"
 #include "quenmar/utilities/OfflineData.h"
+#include "ui/UIManager.h"
 
 using namespace GeneralGame;
+using Engine::Canvas;
+using Engine::RectTransform;
+using Engine::SceneObject;
 using Quenmar::GameApplication;
 using TestSupport::LogCapture;
 using TestSupport::QuenmarFixture;
@@ -343,16 +349,31 @@ TEST_F(GameData, LevelDataComesFromTheCollection) {
     EXPECT_EQ(gs->levelCollection->GetNames(), (std::vector<std::string>{"One", "Two"}));
 }
 
-TEST_F(GameData, TheRatingPromptIsShownOncePerInstall) {
+TEST_F(GameData, TheRatingPromptIsShownOncePerInstallAndRememberedOnlyWhenShown) {
     Start();
     Levels({"A", "B", "C", "D", "E", "F"}, {});
     gs->RateLevel = 5;
+    SceneObject* uiObject = rt().CreateObject("UI");
+    uiObject->AddComponent<RectTransform>();
+    uiObject->AddComponent<Canvas>();
+    UIManager* ui = uiObject->AddComponent<UIManager>();
     ASSERT_TRUE(gs->SelectLevel(0, 2));
     gs->CheckShowRating();
     EXPECT_FALSE(Quenmar::OfflineData::GetBool(GameSystem::HAS_SHOW_RATE));
+    // At the rating level, but the prompt's screen is missing: nothing was shown, nothing is stored.
     ASSERT_TRUE(gs->SelectLevel(1, 1)); // list position 5
     gs->CheckShowRating();
+    EXPECT_FALSE(Quenmar::OfflineData::GetBool(GameSystem::HAS_SHOW_RATE));
+    EXPECT_EQ(ui->GetViewCount(UILayer::OVERLAY), 0);
+    // With the screen it shows once and is remembered.
+    WriteContent(
+        "UI/Views/RateView.json",
+        R"({"name": "RateView", "components": [{"type": "Engine.RectTransform"}, {"type": "UIView"}]})");
+    gs->CheckShowRating();
+    EXPECT_EQ(ui->GetViewCount(UILayer::OVERLAY), 1);
     EXPECT_TRUE(Quenmar::OfflineData::GetBool(GameSystem::HAS_SHOW_RATE));
+    gs->CheckShowRating();
+    EXPECT_EQ(ui->GetViewCount(UILayer::OVERLAY), 1);
 }
 
 TEST_F(GameData, HapticsReachThePlatformAdapter) {

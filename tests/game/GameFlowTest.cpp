@@ -17,6 +17,7 @@
 #include "heel/ShopCharacter.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "ui/ScreenTapper.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -48,8 +49,10 @@ protected:
         runtime->AddSystem(std::make_unique<RenderSystem>());
         runtime->AddSystem(std::make_unique<PhysicsSystem>());
         TweenSystem::Get();
+        screens = std::make_unique<ScreenTapper>(*runtime);
     }
     void TearDown() override {
+        screens.reset();
         runtime.reset();
         Heel::HeelGameData::ResetLocalState();
         std::filesystem::remove_all(data);
@@ -59,9 +62,12 @@ protected:
         ASSERT_TRUE(runtime->LoadSceneNow("Boot"));
         Quenmar::MopubMediation::Instance()->sdkStartSeconds = adStartSeconds;
     }
+    // With tapScreens on, a finger taps through the result and try-again screens by their buttons.
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
+            if (tapScreens) screens->BeforeFrame();
             runtime->Frame(1.0f / 60.0f);
+        }
     }
     // Steps until the condition holds; false after `limit` frames.
     bool StepUntil(const std::function<bool()>& done, int limit = 2000) {
@@ -75,8 +81,8 @@ protected:
     bool PlayUntil(Heel::BotPlayer& bot, const std::function<bool()>& done, int limit = 60 * 90) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            bot.BeforeFrame();
-            Step();
+            if (!(tapScreens && screens->BeforeFrame()) && Running()) bot.BeforeFrame();
+            runtime->Frame(1.0f / 60.0f);
         }
         return done();
     }
@@ -93,6 +99,8 @@ protected:
 
     std::filesystem::path data;
     std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<ScreenTapper> screens;
+    bool tapScreens = false;
     static inline int counter = 0;
 };
 
@@ -123,6 +131,7 @@ TEST(GamePause, NestedPausesNeedAsManyResumes) {
 
 TEST_F(GameFlow, BootPlaysTheRunnerLevelsAWinGoesOnAndALossRestarts) {
     LogCapture logs;
+    tapScreens = true;
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
     EXPECT_EQ(LevelScene(), "Heel01");
@@ -140,7 +149,7 @@ TEST_F(GameFlow, BootPlaysTheRunnerLevelsAWinGoesOnAndALossRestarts) {
     EXPECT_TRUE(std::filesystem::exists(data / GeneralGame::GameSystem::SAVE_FILE));
     EXPECT_EQ(gs->GetCompletedLevelsInMode(0), 1);
 
-    // The home screen starts the next runner level (the first again while it is the only one).
+    // The result screen pays the reward and starts the next runner level.
     std::vector<Heel::LevelEntry> levels = Heel::ReadLevelList(std::getenv("TALL_CONTENT_DIR"));
     ASSERT_FALSE(levels.empty());
     const std::string next = levels[levels.size() > 1 ? 1 : 0].scene;
@@ -151,6 +160,11 @@ TEST_F(GameFlow, BootPlaysTheRunnerLevelsAWinGoesOnAndALossRestarts) {
     Heel::BotPlayer presser(*runtime, false); // starts the run and never steers
     ASSERT_TRUE(PlayUntil(presser, [&] { return game()->IsTryingAgain(); }));
     EXPECT_EQ(CountLines(logs, "=====Level result: lost"), 1);
+    // The try-again panel waits for its button.
+    tapScreens = false;
+    Step(120);
+    EXPECT_TRUE(game()->IsTryingAgain());
+    tapScreens = true;
     ASSERT_TRUE(StepUntil([&] { return Running(); }));
     EXPECT_TRUE(game()->IsLevelRefresh());
     EXPECT_EQ(LevelScene(), next);
@@ -275,7 +289,8 @@ TEST_F(GameFlow, OnlyLaterLoadsFadeIn) {
     }));
     EXPECT_FALSE(darkDuringFirst);
     LogCapture logs;
-    game()->SetWin(); // the home screen then loads the next level
+    tapScreens = true;
+    game()->SetWin(); // the home screen, once its reward is taken, loads the next level
     bool darkDuringSecond = false;
     ASSERT_TRUE(StepUntil([&] {
         darkDuringSecond |= UIManager::Instance()->NeedFadeIn();

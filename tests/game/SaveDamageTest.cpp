@@ -32,6 +32,7 @@ struct Outcome {
     int exitCode = -1;
     std::vector<std::string> notices; // every notice of the run
     std::string onScreen;             // the text the notice card showed first
+    bool refusedWrite = false;        // a save over an unreadable file was attempted and refused
 };
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -66,6 +67,7 @@ std::string RandomBytes(size_t n) {
 // Boots the game headless over `data` with a steering bot for long enough to win the first level.
 Outcome Play(const fs::path& data) {
     Outcome outcome;
+    TestSupport::LogCapture log;
     Engine::LaunchOptions options;
     options.headless = true;
     options.frames = 3600;
@@ -98,6 +100,7 @@ Outcome Play(const fs::path& data) {
     runtime.AddSystem(std::move(watch));
     outcome.exitCode = app.Run("Boot");
     outcome.notices = runtime.GetNotices().All();
+    outcome.refusedWrite = log.Contains("not saved: the file that is there could not be read");
     return outcome;
 }
 
@@ -111,7 +114,8 @@ Outcome PlayWithoutRoot(const fs::path& data) {
         ::close(pipeEnds[0]);
         if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(3);
         Outcome o = Play(data);
-        std::string report = std::to_string(o.exitCode) + "\n" + o.onScreen + "\n";
+        std::string report =
+            std::to_string(o.exitCode) + " " + std::to_string(o.refusedWrite) + "\n" + o.onScreen + "\n";
         for (const std::string& n : o.notices)
             report += n + "\n";
         ssize_t written = ::write(pipeEnds[1], report.data(), report.size());
@@ -128,7 +132,10 @@ Outcome PlayWithoutRoot(const fs::path& data) {
     Outcome o;
     std::istringstream lines(report);
     std::string line;
-    if (std::getline(lines, line) && !line.empty()) o.exitCode = std::stoi(line);
+    if (std::getline(lines, line) && !line.empty()) {
+        std::istringstream first(line);
+        first >> o.exitCode >> o.refusedWrite;
+    }
     std::getline(lines, o.onScreen);
     while (std::getline(lines, line))
         o.notices.push_back(line);
@@ -194,6 +201,10 @@ TEST_P(SaveDamage, ThePlayerIsToldAndTheirBytesStayOnDisk) {
     EXPECT_EQ(outcome.onScreen.rfind(c.what, 0), 0u) << outcome.onScreen;
     EXPECT_NE(std::find(outcome.notices.begin(), outcome.notices.end(), outcome.onScreen),
               outcome.notices.end());
+    // The run saved (the bot won a level) or, for an unreadable file, tried to and was refused.
+    if (c.damage != Damage::BYTES) {
+        EXPECT_TRUE(outcome.refusedWrite) << "no save was attempted in the run";
+    }
     if (c.damage == Damage::FOLDER) {
         EXPECT_TRUE(fs::is_directory(file / "inside")) << "the folder in the file's place was touched";
         return;

@@ -504,8 +504,14 @@ TEST(SurfCourse, NinePodiumStepsAndTheWinGiveAMultiplierOfFive) {
     t.finish->MarkChanged();
     for (Surf::PodiumObstacle* step : t.rt.FindObjectsOfType<Surf::PodiumObstacle>())
         t.level->AddItem(step);
-    t.Frames(60 * 8);
-    EXPECT_TRUE(t.level->hasWon);
+    // Read the win as it happens: the game controller then moves on and this test level goes.
+    Engine::Handle<Surf::Level> level = t.level;
+    bool won = false;
+    for (int i = 0; i < 60 * 8 && !won; ++i) {
+        t.Frames(1);
+        won = level.Get() && level->hasWon;
+    }
+    EXPECT_TRUE(won);
     EXPECT_EQ(Heel::HeelGameData::GetSuperMultiplier(), 5);
 }
 

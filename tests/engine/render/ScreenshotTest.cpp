@@ -274,6 +274,29 @@ TEST_F(Screenshot, SortingGroupsSharedMaterials) {
     EXPECT_EQ(Gfx().Stats().materialChanges, 3);
 }
 
+// Opaque draws go near to far even across shaders: a far wall drawn first would be shaded where the near
+// box then covers it. The far wall's shader sorts before the near box's, so grouping alone would.
+TEST_F(Screenshot, NearOpaqueItemsDrawFirstWhateverTheirShader) {
+    auto box = Mesh::Make(Primitives::Box());
+    Material nearMaterial(ShaderKind::UNLIT), farMaterial(ShaderKind::LIT);
+    Matrix4x4 nearBox = Matrix4x4::TRS({0, 0, 4}, Quaternion::Identity(), Vector3::One());
+    Matrix4x4 farWall = Matrix4x4::TRS({0, 0, 12}, Quaternion::Identity(), Vector3(8, 8, 1));
+    auto shaded = [&](bool withNear, bool withFar) {
+        DrawList list;
+        if (withFar) list.Add(*box, farMaterial, farWall);
+        if (withNear) list.Add(*box, nearMaterial, nearBox);
+        Gfx().CountShadedPixels(true);
+        Gfx().Render(Camera(), list, Target());
+        Gfx().CountShadedPixels(false);
+        return Gfx().Stats().shadedPixels;
+    };
+    int64_t nearOnly = shaded(true, false), farOnly = shaded(false, true), both = shaded(true, true);
+    ASSERT_GT(nearOnly, 0);
+    ASSERT_GT(farOnly, nearOnly);
+    // Every pixel is shaded once: the wall behind the box is rejected by the depth test.
+    EXPECT_EQ(both, farOnly);
+}
+
 TEST_F(Screenshot, FlatFacesLookTheSameLitPerVertexAsPerPixel) {
     // A box's faces go through the per-vertex path; the same box with its normals nudged apart (by far less
     // than a colour step) goes through the per-pixel one. Both must give the same picture, fog included.

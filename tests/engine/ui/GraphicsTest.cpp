@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <set>
 
 using namespace Engine;
 using namespace UiTest;
@@ -230,4 +231,45 @@ TEST_F(UiGraphics, AWorldTextFollowsItsTargetThroughTheSceneCamera) {
     ui->BuildBatch(batch);
     EXPECT_FALSE(label->IsOnScreen());
     EXPECT_TRUE(batch.Empty());
+}
+
+TEST_F(UiGraphics, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
+    // The kit's rounded sprite is 96 px with a 44 px border on every side.
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float fill, borderScale;
+        std::vector<float> xs, ys; // cut lines from the rect's bottom-left, in canvas units
+    } cases[] = {
+        {"wide panel", {400, 100}, 1, 1, {0, 44, 356, 400}, {0, 44, 56, 100}},
+        {"borders scaled", {400, 200}, 1, 1.5f, {0, 66, 334, 400}, {0, 66, 134, 200}},
+        {"too thin: borders shrink evenly", {400, 60}, 1, 1, {0, 44, 356, 400}, {0, 30, 60}},
+        {"half filled keeps round ends", {400, 100}, 0.5f, 1, {0, 44, 156, 200}, {0, 44, 56, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placement p;
+        p.size = c.size;
+        SceneObject* o = Element("sliced", p);
+        auto* image = o->AddComponent<UiImage>();
+        image->sprite.texture = "UI/Sprites/Rounded";
+        image->imageType = ImageType::SLICED;
+        image->border = {44, 44, 44, 44};
+        image->borderScale = c.borderScale;
+        image->fillAmount = c.fill;
+        UiRect r = RectOf(o);
+        UiBatch batch;
+        ui->BuildBatch(batch);
+        std::set<float> xs, ys;
+        for (const UiVertex& v : batch.Vertices()) {
+            xs.insert(std::round(v.position.x - r.x));
+            ys.insert(std::round(v.position.y - r.y));
+            // Corners sample the sprite's border, never past its edge.
+            EXPECT_GE(v.uv.x, -1e-4f);
+            EXPECT_LE(v.uv.x, 1 + 1e-4f);
+        }
+        EXPECT_EQ(std::vector<float>(xs.begin(), xs.end()), c.xs);
+        EXPECT_EQ(std::vector<float>(ys.begin(), ys.end()), c.ys);
+        runtime->DestroyImmediate(o);
+    }
 }

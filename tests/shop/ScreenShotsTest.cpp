@@ -1,0 +1,118 @@
+// Pictures of the shop, selection and secondary screens in English and in Arabic, compared with committed
+// references; and on every one of them each label fits its box and has every glyph in its fonts.
+#include "ScreenShots.h"
+#include "support/game/ScreenFixture.h"
+
+#include "engine/ui/RectTransform.h"
+#include "quenmar/GameApplication.h"
+#include "shop/LevelView.h"
+#include "shop/ShopTabs.h"
+#include "ui/Warning.h"
+
+namespace {
+
+class ScreenShots : public TestSupport::ScreenFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        screenSize = {float(ShopShots::WIDTH), float(ShopShots::HEIGHT)};
+        if (!ShopShots::Gl::Get().skipReason.empty()) GTEST_SKIP() << ShopShots::Gl::Get().skipReason;
+        ScreenFixture::SetUp();
+        app = runtime->CreateObject("Quenmar")->AddComponent<Quenmar::GameApplication>();
+        AddViewStack();
+        if (Language() != "EN") SwitchLanguage(Language());
+    }
+    std::string Language() const { return GetParam(); }
+    // Every label that is drawn fits its box and finds all its glyphs.
+    void ExpectReadableLabels(Engine::SceneObject& root) {
+        for (Engine::Text* t : root.GetComponentsInChildren<Engine::Text>()) {
+            if (t->GetText().empty()) continue;
+            const Engine::TextLayout& layout = t->GetLayout();
+            EXPECT_EQ(layout.missingGlyphs, 0) << t->GetName() << ": " << t->GetText();
+            EXPECT_FALSE(layout.overflows) << t->GetName() << " is cut: " << t->GetText();
+        }
+    }
+    void Expect(const std::string& screen, Engine::SceneObject* root) {
+        ASSERT_TRUE(root);
+        Step(3);
+        ExpectReadableLabels(*root);
+        ShopShots::ExpectMatchesReference(ShopShots::Draw(*runtime, Engine::Color(0.91f, 0.65f, 0.78f)),
+                                          screen + "_" + Language());
+    }
+
+    Quenmar::GameApplication* app = nullptr;
+};
+
+} // namespace
+
+TEST_P(ScreenShots, Shop) {
+    Engine::SceneObject* shop = Show("UI/Shop/ShopPanel");
+    ASSERT_TRUE(shop);
+    SetCash(600);
+    auto* tabs = shop->GetComponent<Shop::ShopTabs>();
+    tabs->SelectTab(0);
+    Step();
+    tabs->itemPanel.Get()->SelectItem(game->FindShopItemData("skin_ballerina"));
+    Expect("shop", shop);
+}
+
+TEST_P(ScreenShots, ShopOtherTabs) {
+    Engine::SceneObject* shop = Show("UI/Shop/ShopPanel");
+    auto* tabs = shop->GetComponent<Shop::ShopTabs>();
+    SetCash(100);
+    tabs->SelectTab(3);
+    Step();
+    Expect("shop_skates", shop);
+}
+
+TEST_P(ScreenShots, LevelList) {
+    std::vector<std::string> names;
+    for (const auto& item : game->levelCollection->GetNames())
+        names.push_back(item);
+    app->GenerateLevelList(names);
+    app->SaveLevel(names[0]);
+    app->SaveLevel(names[1]);
+    game->GenerateLevelList(app->GetLevelList());
+    // In a card of the home screen's size, as its level panel hosts it.
+    Engine::SceneObject* card = Show("UI/Kit/Panel");
+    card->GetComponent<Engine::RectTransform>()->sizeDelta = {940, 1100};
+    auto tmpl = runtime->GetResources().LoadTemplate("UI/Shop/LevelView");
+    Engine::SceneObject* o = runtime->Instantiate(*tmpl, &card->GetTransform());
+    Step();
+    o->GetComponent<Shop::LevelView>()->SetupView(0);
+    Expect("levels", o);
+}
+
+TEST_P(ScreenShots, Settings) {
+    Expect("settings", &Push<UIView>("UI/Views/Setting", UILayer::OVERLAY)->GetSceneObject());
+}
+
+TEST_P(ScreenShots, Languages) {
+    Expect("languages", &Push<UIView>("UI/Views/LanguagesView", UILayer::OVERLAY)->GetSceneObject());
+}
+
+TEST_P(ScreenShots, Rate) {
+    Expect("rate", &Push<UIView>("UI/Views/RateView", UILayer::OVERLAY)->GetSceneObject());
+}
+
+TEST_P(ScreenShots, Consent) {
+    Expect("att", &Push<UIView>("UI/Views/ATTView", UILayer::OVERLAY)->GetSceneObject());
+}
+
+TEST_P(ScreenShots, Age) {
+    Expect("age", &Push<UIView>("UI/Views/AgeView", UILayer::OVERLAY)->GetSceneObject());
+}
+
+TEST_P(ScreenShots, Splash) {
+    UIView* splash = Push<UIView>("UI/Views/Splash", UILayer::OVERLAY);
+    Step(40); // the logo's fade
+    Expect("splash", &splash->GetSceneObject());
+}
+
+TEST_P(ScreenShots, Notice) {
+    Engine::SceneObject* o = Show("UI/Overlays/Warning");
+    Warning::Instance()->TriggerTextWithID("UI_MORE_LEVELS_SOON");
+    Step(30);
+    Expect("notice", o);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenShots, ::testing::Values("EN", "AR"));

@@ -1,0 +1,241 @@
+// The game as a player plays it, headless: a finger steers through the real levels and taps the screens'
+// own buttons (at their places on the screen) through results, rewards, losses and the shop. At every step
+// the cash on screen is the cash in "shop.bin" once the flight has landed, and the HUD's level number is
+// the level's place in the order.
+#include "support/engine/RuntimeFixture.h"
+
+#include "engine/math/Random.h"
+#include "engine/physics/scene/PhysicsSystem.h"
+#include "engine/scene/SceneRendering.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/Game.h"
+#include "game/GameSystem.h"
+#include "game/GameTypes.h"
+#include "game/ShopSaveFile.h"
+#include "heel/BotPlayer.h"
+#include "heel/HeelGameData.h"
+#include "localization/Localization.h"
+#include "quenmar/GameApplication.h"
+#include "quenmar/LevelHash.h"
+#include "quenmar/PlayedLevelsFile.h"
+#include "quenmar/ads/MopubMediation.h"
+#include "ui/HUDView.h"
+#include "ui/HomeView.h"
+#include "ui/ScreenTapper.h"
+#include "ui/TextFormat.h"
+#include "ui/UIManager.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace Engine;
+using GeneralGame::GameSystem;
+using TestSupport::LogCapture;
+
+namespace {
+
+class PlayerFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() / ("tall-player-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        RuntimeConfig config;
+        config.contentDir = std::getenv("TALL_CONTENT_DIR");
+        config.dataDir = data.string();
+        runtime = std::make_unique<Runtime>(config);
+        RegisterGameTypes(runtime->GetRegistry());
+        runtime->AddSystem(std::make_unique<RenderSystem>());
+        runtime->AddSystem(std::make_unique<PhysicsSystem>());
+        TweenSystem::Get();
+        Random::InitState(3);
+        Heel::HeelGameData::ResetLocalState();
+        screens = std::make_unique<ScreenTapper>(*runtime);
+        steerer = std::make_unique<Heel::BotPlayer>(*runtime, true);
+        presser = std::make_unique<Heel::BotPlayer>(*runtime, false);
+    }
+    void TearDown() override {
+        screens.reset();
+        steerer.reset();
+        presser.reset();
+        runtime.reset();
+        Heel::HeelGameData::ResetLocalState();
+        std::filesystem::remove_all(data);
+    }
+
+    // One frame with the finger: on the screens when they want it, else on the level while it runs.
+    void Frame(Heel::BotPlayer* bot) {
+        if (!(tapScreens && screens->BeforeFrame()) && bot && Running()) bot->BeforeFrame();
+        runtime->Frame(1.0f / 60.0f);
+    }
+    bool Until(const std::function<bool()>& done, Heel::BotPlayer* bot = nullptr, int limit = 60 * 120) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame(bot);
+        }
+        return done();
+    }
+
+    static Game* game() { return Game::Instance(); }
+    static bool Running() { return game() && game()->IsRunning(); }
+    static HUDView* Hud() { return UIManager::Instance()->GetActiveView<HUDView>(UILayer::FOREGROUND); }
+    static HomeView* Home() { return UIManager::Instance()->GetActiveView<HomeView>(UILayer::FOREGROUND); }
+    static GameSystem* Data() { return GameSystem::Instance(); }
+    // Playing, with no screen and no fade over the level.
+    static bool Playing() {
+        UIManager* ui = UIManager::Instance();
+        return Running() && !Home() && ui->IsReady() && ui->IsLayerEmpty(UILayer::OVERLAY) &&
+               !ui->NeedFadeIn();
+    }
+    static std::string LevelName() { return Quenmar::GameApplication::Instance()->GetLevelName(); }
+
+    // The cash counter that is on screen now: the home screen's while it is shown, else the HUD's.
+    static int CashOnScreen() {
+        Engine::Text* t = Home() ? Home()->cashAmountText.Get() : Hud()->cashAmountText.Get();
+        return t ? std::stoi(t->GetText()) : -1;
+    }
+    int CashInSave() const {
+        std::ifstream in(data / GeneralGame::ShopSaveFile::FILE_NAME, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        GeneralGame::ShopSaveFile::Read read = GeneralGame::ShopSaveFile::Decode(bytes.str());
+        return read.error.empty() && read.cash ? *read.cash : -1;
+    }
+    std::set<Quenmar::LevelHash> PlayedInSave() const {
+        std::ifstream in(data / Quenmar::PlayedLevelsFile::SAVED_FILE_NAME, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return Quenmar::PlayedLevelsFile::Decode(bytes.str()).hashes;
+    }
+    // The HUD says "LEVEL n" (in the current language) with n the level's place in its mode's order.
+    void ExpectHudLevelNumber(int place) {
+        std::string expected =
+            FormatText(Localization::GetTextWithID(HUDView::LEVEL_NUMBER_TEXT), {std::to_string(place)});
+        EXPECT_EQ(Hud()->levelText->GetText(), expected);
+        EXPECT_EQ(Data()->GetCurrentLevelIndex() + 1, place);
+    }
+
+    // Wins the level by steering, takes the reward by the asked button and waits for the next level. Returns
+    // the reward paid (what the result's cash went up by).
+    int WinAndTakeReward(bool video) {
+        std::string before = LevelName();
+        EXPECT_TRUE(
+            Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()))
+            << before << " was not won";
+        int cashAtResult = Data()->GetCashAmount();
+        int multiplier = std::max(1, Data()->SuperMultiplier());
+        screens->takeVideoReward = video;
+        EXPECT_TRUE(Until([&] { return Playing() && LevelName() != before; }, nullptr, 60 * 20));
+        int paid = Data()->GetCashAmount() - cashAtResult;
+        int base = Data()->gameParameters->LevelCash() * multiplier;
+        EXPECT_EQ(paid, video ? base * multiplier : base) << before;
+        return paid;
+    }
+    void ExpectCashShownIsSaved() {
+        EXPECT_EQ(CashOnScreen(), Data()->GetCashAmount());
+        EXPECT_EQ(CashInSave(), Data()->GetCashAmount());
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<ScreenTapper> screens;
+    std::unique_ptr<Heel::BotPlayer> steerer, presser;
+    bool tapScreens = true;
+};
+
+} // namespace
+
+TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
+    LogCapture logs;
+    ASSERT_TRUE(runtime->LoadSceneNow("Boot"));
+    ASSERT_TRUE(Until([] { return Playing(); }));
+    ASSERT_EQ(LevelName(), "Heel01");
+    ExpectHudLevelNumber(1);
+    const std::vector<int>* order = Data()->GetLevelOrder(0);
+    ASSERT_TRUE(order);
+    const int levelCount = int(order->size());
+
+    // Win, take the base reward.
+    WinAndTakeReward(false);
+    ExpectHudLevelNumber(2);
+    ExpectCashShownIsSaved();
+
+    // Win again with a video ready, take the rewarded double.
+    ASSERT_TRUE(Until([] { return Quenmar::MopubMediation::Instance()->IsRewardedVideoReady(); }));
+    WinAndTakeReward(true);
+    ExpectHudLevelNumber(3);
+    ExpectCashShownIsSaved();
+
+    // Lose and skip the level with a rewarded video: it counts as won and the result pays.
+    ASSERT_TRUE(Until([] { return Quenmar::MopubMediation::Instance()->IsRewardedVideoReady(); }));
+    screens->skipLossWithVideo = true;
+    std::string lost = LevelName();
+    ASSERT_TRUE(Until([] { return Hud()->IsTryAgainShown(); }, presser.get()));
+    EXPECT_TRUE(ScreenTapper::IsPressable(Hud()->skipButton.Get()));
+    WinAndTakeReward(false);
+    EXPECT_TRUE(Quenmar::GameApplication::Instance()->PlayedLevel(lost));
+    ExpectHudLevelNumber(4);
+    ExpectCashShownIsSaved();
+
+    // Lose and try again: the same level, its number unchanged.
+    screens->skipLossWithVideo = false;
+    lost = LevelName();
+    ASSERT_TRUE(Until([] { return Hud()->IsTryAgainShown(); }, presser.get()));
+    ASSERT_TRUE(Until([] { return Playing() && game()->IsLevelRefresh(); }));
+    EXPECT_EQ(LevelName(), lost);
+    ExpectHudLevelNumber(4);
+    ExpectCashShownIsSaved();
+
+    // The shop from the HUD, and back to the level.
+    Engine::Button* shop = ScreenTapper::FindNamedButton(Hud()->GetSceneObject(), "ShopButton");
+    ASSERT_TRUE(ScreenTapper::IsPressable(shop));
+    screens->Tap(*shop);
+    ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::SHOP; }));
+    ExpectCashShownIsSaved();
+    Engine::Button* back = ScreenTapper::FindNamedButton(Home()->GetSceneObject(), "BackButton");
+    ASSERT_TRUE(Until([&] { return ScreenTapper::IsPressable(back); }));
+    screens->Tap(*back);
+    ASSERT_TRUE(Until([] { return Playing(); }));
+    EXPECT_EQ(LevelName(), lost);
+
+    // Arabic and back: the HUD follows the language.
+    Localization::Instance()->LoadLanguage("AR", false, nullptr);
+    ASSERT_TRUE(Until([] { return Localization::Instance()->CurrentLanguage() == "AR"; }));
+    runtime->Frame(1.0f / 60.0f);
+    ExpectHudLevelNumber(4);
+    EXPECT_NE(Hud()->levelText->GetText().find("المرحلة"), std::string::npos);
+    Localization::Instance()->LoadLanguage("EN", false, nullptr);
+    ASSERT_TRUE(Until([] { return Localization::Instance()->CurrentLanguage() == "EN"; }));
+    runtime->Frame(1.0f / 60.0f);
+    ExpectHudLevelNumber(4);
+
+    // The rest of the levels, one after another.
+    for (int place = 4; place < levelCount; ++place) {
+        WinAndTakeReward(false);
+        ExpectHudLevelNumber(place + 1);
+        ExpectCashShownIsSaved();
+    }
+    // The last one: no level is left in the mode, so the home screen says so and offers what is left
+    // (the other mode's first level), never the same last level again.
+    std::string last = LevelName();
+    ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
+    ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
+    EXPECT_NE(LevelName(), last);
+    EXPECT_EQ(LevelName(), "Surf01");
+    EXPECT_TRUE(logs.Contains("=====Start level number : 1"));
+    ExpectCashShownIsSaved();
+
+    // The save files hold what was played and paid.
+    std::set<Quenmar::LevelHash> played = PlayedInSave();
+    EXPECT_EQ(int(played.size()), levelCount);
+    for (int id : *order)
+        EXPECT_TRUE(played.count(
+            Quenmar::LevelHash::Of(Quenmar::GameApplication::Instance()->GetLevelList()->at(size_t(id)))));
+    EXPECT_EQ(CashInSave(), Data()->GetCashAmount());
+    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+}
