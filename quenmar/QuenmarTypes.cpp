@@ -4,6 +4,8 @@
 #include "quenmar/GameApplication.h"
 #include "quenmar/GameInfo.h"
 #include "quenmar/accounts/AccountManager.h"
+#include "quenmar/accounts/FirebaseManager.h"
+#include "quenmar/accounts/MessagingManager.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/console/CheatManager.h"
 #include "quenmar/console/DebugTerminal.h"
@@ -24,6 +26,9 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<CheatManager>("Quenmar.CheatManager");
     registry.RegisterComponent<AccountManager>("Quenmar.AccountManager");
     registry.RegisterComponent<AccountBoot>("Quenmar.AccountBoot");
+    registry.RegisterComponent<FirebaseManager>("Quenmar.FirebaseManager");
+    registry.RegisterComponent<MessagingManager>("Quenmar.MessagingManager");
+    registry.RegisterAsset<LocalNotificationQM>("Quenmar.LocalNotificationQM");
     registry.RegisterAsset<GameInfo>("Quenmar.GameInfo");
 }
 
