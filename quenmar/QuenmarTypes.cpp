@@ -4,6 +4,7 @@
 #include "quenmar/GameApplication.h"
 #include "quenmar/GameInfo.h"
 #include "quenmar/accounts/AccountManager.h"
+#include "quenmar/accounts/FacebookManager.h"
 #include "quenmar/accounts/FirebaseManager.h"
 #include "quenmar/accounts/MessagingManager.h"
 #include "quenmar/ads/MopubMediation.h"
@@ -27,6 +28,7 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<AccountManager>("Quenmar.AccountManager");
     registry.RegisterComponent<AccountBoot>("Quenmar.AccountBoot");
     registry.RegisterComponent<FirebaseManager>("Quenmar.FirebaseManager");
+    registry.RegisterComponent<FacebookManager>("Quenmar.FacebookManager");
     registry.RegisterComponent<MessagingManager>("Quenmar.MessagingManager");
     registry.RegisterAsset<LocalNotificationQM>("Quenmar.LocalNotificationQM");
     registry.RegisterAsset<GameInfo>("Quenmar.GameInfo");
