@@ -127,13 +127,21 @@ void RealtimeDatabase::Get(const std::string& path, const std::string& idToken, 
         ++reads;
         if (auto s = Scripted()) return onWorker(*s);
         DatabaseResult r;
-        if (!auth.VerifyIdToken(idToken)) {
+        std::optional<std::string> uid = auth.VerifyIdToken(idToken);
+        if (!uid) {
             r.error = "permission denied: not signed in";
+            return onWorker(r);
+        }
+        std::vector<std::string> parts = Split(path);
+        // A progress record is read by its own account only; scores, friends and the index are shared.
+        if (parts.size() > root.size() && parts[root.size()] == "users" &&
+            (parts.size() != root.size() + 2 || parts.back() != *uid)) {
+            r.error = "permission denied: " + path + " belongs to another account";
             return onWorker(r);
         }
         {
             std::lock_guard lock(mutex);
-            if (Engine::Json* node = Node(Split(path), false)) r.value = *node;
+            if (Engine::Json* node = Node(parts, false)) r.value = *node;
         }
         r.ok = true;
         onWorker(r);

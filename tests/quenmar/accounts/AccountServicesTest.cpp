@@ -74,6 +74,16 @@ TEST_F(AccountServicesTest, AUserWritesOnlyTheirOwnEntriesWithTheRightTypes) {
     }
     Engine::Json tree = Tree();
     EXPECT_FALSE(tree["users"].contains(other));
+    // Another account's progress record is not readable either; shared trees are.
+    for (auto [path, readable] : {std::pair{"users/" + other, false},
+                                  {"users/" + me, true},
+                                  {std::string("users"), false},
+                                  {"user-scores/level", true},
+                                  {"facebook-users/fb-me", true}}) {
+        std::promise<DatabaseResult> got;
+        services->database.Get(path, Token(), [&](DatabaseResult r) { got.set_value(r); });
+        EXPECT_EQ(got.get_future().get().ok, readable) << path;
+    }
     EXPECT_EQ(tree["facebook-users"]["fb-me"], me);
     EXPECT_FALSE(tree["user-scores"]["level"].contains(other));
 }
