@@ -38,9 +38,11 @@ Engine::Routine AccountManager::Startup() {
 
 int64_t AccountManager::Now() const {
     if (clock) return clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    // Seconds since 0001-01-01 UTC (the clock's 100 ns ticks / 10^7), as every client stamps its scores.
+    constexpr int64_t SECONDS_FROM_YEAR_ONE_TO_1970 = 62'135'596'800;
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count() +
+           SECONDS_FROM_YEAR_ONE_TO_1970;
 }
 
 std::string AccountManager::FullPath(const std::string& subPath) const {

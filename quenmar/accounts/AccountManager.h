@@ -47,7 +47,7 @@ public:
     bool allowFriends = true;
 
     Engine::Event<const std::string&, const std::string&> OnUserScoreChanged; // (sub-path, user id)
-    // Seconds of the UTC clock; tests set a fake one.
+    // Whole seconds of the UTC clock since the year 1; tests set a fake one.
     std::function<int64_t()> clock;
 
     // Start-up
