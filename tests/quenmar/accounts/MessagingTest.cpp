@@ -91,6 +91,17 @@ TEST_F(Messaging, AQmuidWithoutATokenSendsNothingAndTheBodyKeepsItsKeyOrder) {
     EXPECT_LT(body.find("\"bundleId\""), body.find("\"country\""));
 }
 
+TEST_F(Messaging, AFailedRegistrationIsLoggedAndNotRetried) {
+    backend.Stop();
+    TestSupport::LogCapture log;
+    app->OnSetQMUID.Invoke("qm-1");
+    app->OnRegisterPN.Invoke();
+    service->IssueToken("token-1");
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Requesting failed: "); }));
+    EXPECT_FALSE(log.Contains("Register Successful"));
+    EXPECT_FALSE(log.Contains("token-1")) << "the token is never logged";
+}
+
 TEST_F(Messaging, OnlyTheConfiguredSendersMessagesReachTheChannelOnTheMainThread) {
     std::vector<std::string> bodies;
     std::thread::id mainThread = std::this_thread::get_id();
