@@ -20,6 +20,11 @@ constexpr std::array FLAGS = {
              "--autoplay"},
     FlagSpec{"--no-steer", FlagValue::NONE, "",
              "the bot only presses (the levels that need steering are lost)", "--autoplay"},
+    FlagSpec{"--backend", FlagValue::TEXT, "URL",
+             "the backend's base address for this run (https, or http on this machine)"},
+    FlagSpec{"--platform", FlagValue::CHOICE, "android|ios|editor",
+             "the platform adapter (android: the simulated phone)"},
+    FlagSpec{"--offline", FlagValue::NONE, "", "the game sees no network"},
 };
 
 } // namespace

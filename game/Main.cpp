@@ -11,6 +11,8 @@
 #include "game/PlayerNotice.h"
 #include "heel/BotPlayer.h"
 #include "surf/SurfBot.h"
+#include "quenmar/GameApplication.h"
+#include "quenmar/sdk/Backend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
         }
         return status;
     }
+    // --backend URL: this run's backend address; --platform: the platform adapter; --offline: no network.
+    if (auto backend = options.GetValue("--backend"); backend && !Quenmar::Backend::SetRunAddress(*backend))
+        return UsageError("--backend takes an https address, or an http address on this machine, not '" +
+                          *backend + "'");
+    if (auto platform = options.GetValue("--platform")) Quenmar::QuenmarBoot::SetRunPlatform(*platform);
+    if (options.HasFlag("--offline")) Quenmar::GameApplicationImpl::SetRunOffline(true);
     Engine::Application app(options);
     Engine::Runtime& runtime = app.GetRuntime();
     RegisterGameTypes(runtime.GetRegistry());

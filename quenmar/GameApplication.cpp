@@ -14,6 +14,7 @@
 #include "quenmar/platform/GameApplicationEditor.h"
 #include "quenmar/sdk/CrossPromo.h"
 #include "quenmar/sdk/DeviceInfo.h"
+#include "quenmar/sdk/NewVersionChecker.h"
 #include "quenmar/sdk/RemoteConfig.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Logger.h"
@@ -22,6 +23,7 @@
 #include "quenmar/utilities/Utils.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -44,10 +46,13 @@ double Realtime() {
     return Engine::Time::RealtimeSinceStartup();
 }
 
+// Shortest round-trip text, with a point whatever the process's locale says (the value is sent to the
+// backend).
 std::string Seconds(double seconds) {
-    std::ostringstream text;
-    text << seconds;
-    return text.str();
+    char digits[32];
+    // The clock counts in single precision: its shortest text ("0.1", not "0.10000000707805157").
+    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), float(seconds));
+    return ec == std::errc() ? std::string(digits, end) : std::string("0");
 }
 
 } // namespace
@@ -65,6 +70,8 @@ void GameApplication::Load() {
 void GameApplication::Init() {
     initialized = true;
     lastInternetConnected = false;
+    // The tracking manager may have been created before the core (tests build them in any order).
+    if (TrackingManager* tracking = TrackingManager::Instance()) tracking->ListenTo(*this);
     Engine::Runtime* rt = Engine::Runtime::Current();
     Engine::Resources& resources = rt->GetResources();
 
@@ -172,6 +179,10 @@ Engine::Routine GameApplication::LoadPipeline() {
     double elapsed = Realtime() - loadingStart;
     Logger::Info("-------------- Loading time : " + Seconds(elapsed) + " seconds", "[Boot]");
     TrackingManager::SendEvent("loading_end", Seconds(elapsed));
+    // The store's build is asked once loading is done; a newer one opens the game's Update screen.
+    if (NewVersionChecker* checker = NewVersionChecker::Instance();
+        checker && gameInfo && IsInternetConnected() && !ForceTestOfflineData)
+        checker->StartCheckingNewVersion(gameInfo.get());
 }
 
 void GameApplication::OnQMUIDCallback(const std::string& qmuid) {
@@ -194,13 +205,21 @@ bool GameApplication::OnGameConfigResponse(const std::string& data) {
     GameConfigBase& config = parsed.Value();
     for (const std::string& problem : config.problems)
         Logger::Error("Configuration: " + problem);
+    // A configuration without a playable level would lock every start it is applied to (and, once
+    // cached, every later one): it is refused, so the chain falls back to the next copy.
+    std::vector<std::string> playable =
+        config.levelsData ? KnownLevels(*config.levelsData) : std::vector<std::string>{};
+    if (playable.empty()) {
+        Logger::Error("The configuration names no level this game packages; it is not used");
+        return false;
+    }
 
     cfgId = config.cfgId;
     TrackingManager::SetConfigId(cfgId);
     OfflineData::SetString(CFGID_KEY, cfgId);
     pushNotificationMinLevel = config.pushNotificationMinLevel;
     // A refresh after loading changes the settings below, never the list being played.
-    if (!hasLoaded) GenerateLevelList(std::move(config.levelsData));
+    if (!hasLoaded) order.GenerateLevelList(std::move(playable));
     if (MopubMediation* mediation = MopubMediation::Instance())
         if (config.adsFrequencyDef) mediation->SetAdsFrequency(*config.adsFrequencyDef);
     SetDebugCode(config.debugCode);
@@ -420,7 +439,8 @@ void GameApplication::EnableDebugMode() {
 
 void QuenmarBoot::OnCreate() {
     Logger::EnableLog = OfflineData::GetInt(LOG_SETTING, 1) != 0;
-    GameApplication::SetImpl(MakeAdapter(OfflineData::GetString(PLATFORM_SETTING, "")));
+    std::string platform = runPlatform.empty() ? OfflineData::GetString(PLATFORM_SETTING, "") : runPlatform;
+    GameApplication::SetImpl(MakeAdapter(platform));
 }
 
 void QuenmarBoot::OnStart() {

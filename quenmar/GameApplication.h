@@ -60,6 +60,7 @@ public:
     }
     void AddLoadFunction(std::function<Engine::Routine()> func) { loadFunctions.push_back(std::move(func)); }
     const GameInfo* GetGameInfo() const { return gameInfo.get(); }
+    std::shared_ptr<const GameInfo> GetSharedGameInfo() const { return gameInfo; }
     // The backend token (in memory only; never logged).
     const std::string& GetQuenmarToken() const { return quenmarToken; }
     const std::string& GetItunesAppId() const { return itunesAppId; }
@@ -199,6 +200,16 @@ public:
 
     // The adapter a platform name stands for.
     static std::unique_ptr<GameApplicationImpl> MakeAdapter(const std::string& platform);
+    // This run's platform ("android", "ios", "editor"; --platform), taking precedence over the setting;
+    // false for another name.
+    static bool SetRunPlatform(const std::string& platform) {
+        if (platform != "android" && platform != "ios" && platform != "editor" && !platform.empty()) return false;
+        runPlatform = platform;
+        return true;
+    }
+
+private:
+    static inline std::string runPlatform;
 };
 
 } // namespace Quenmar

@@ -16,6 +16,7 @@ public:
     std::string trackingConnectAPI = "tracking/connect";
     std::string trackingEventAPI = "tracking/event/v2";
     std::string playerAuthAPI = "player/auth";
+    std::string bundleId = "com.quenmar.tallorder"; // the app's bundle identifier, sent with backend requests
     std::string buildNumber = "1";
     std::string buildVersion = "0.0.1";
     // The app's package identifier on the stores (its store page is "market://details?id=" + this).
@@ -32,6 +33,7 @@ public:
             .Field("trackingConnectAPI", &GameInfo::trackingConnectAPI)
             .Field("trackingEventAPI", &GameInfo::trackingEventAPI)
             .Field("playerAuthAPI", &GameInfo::playerAuthAPI)
+            .Field("bundleId", &GameInfo::bundleId)
             .Field("buildNumber", &GameInfo::buildNumber)
             .Field("buildVersion", &GameInfo::buildVersion)
             .Field("packageName", &GameInfo::packageName);

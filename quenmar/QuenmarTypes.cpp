@@ -10,6 +10,9 @@
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/console/CheatManager.h"
 #include "quenmar/console/DebugTerminal.h"
+#include "quenmar/sdk/CrossPromo.h"
+#include "quenmar/sdk/CrossPromoButton.h"
+#include "quenmar/sdk/NewVersionChecker.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/StateMachine.h"
 
@@ -21,6 +24,9 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<MopubMediation>("Quenmar.MopubMediation");
     registry.RegisterComponent<PlayOnManager>("Quenmar.PlayOnManager");
     registry.RegisterComponent<TrackingManager>("Quenmar.TrackingManager");
+    registry.RegisterComponent<NewVersionChecker>("Quenmar.NewVersionChecker");
+    registry.RegisterComponent<CrossPromo>("Quenmar.CrossPromo");
+    registry.RegisterComponent<CrossPromoButton>("Quenmar.CrossPromoButton");
     registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
     registry.RegisterComponent<IState>("Quenmar.IState");
     registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");

@@ -3,6 +3,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "events/EventListener.h"
 #include "game/GameSystem.h"
 #include "localization/Localization.h"
 
@@ -26,6 +27,23 @@ void ModeItem::SetupContent(const GeneralGame::ModeData* mode) {
     if (Engine::Text* t = progression.Get())
         t->SetText(std::to_string(done) + "/" + std::to_string(data->MaxLevels));
     SetActivePlayButton(done < data->MaxLevels);
+}
+
+void ModeItem::OnStart() {
+    if (EventListener* events = EventListener::Instance())
+        languageSubscription = events->SubscribeLanguageChanged([this] {
+            // Only the text: the one-shot callbacks stay as the home screen set them.
+            if (!data) return;
+            auto callback = std::move(forcePlayNextLevel);
+            SetupContent(data);
+            forcePlayNextLevel = std::move(callback);
+        });
+}
+
+void ModeItem::OnDestroy() {
+    if (EventListener* events = EventListener::Instance(); events && languageSubscription)
+        events->UnsubscribeLanguageChanged(languageSubscription);
+    languageSubscription = 0;
 }
 
 void ModeItem::SetActivePlayButton(bool active) {

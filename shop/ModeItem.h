@@ -42,9 +42,14 @@ public:
     std::string ModeName() const;
     const GeneralGame::ModeData* GetData() const { return data; }
 
+    // The name follows a language change.
+    void OnStart() override;
+    void OnDestroy() override;
+
     static void Bind(Engine::ClassBuilder<ModeItem>& b);
 
 private:
+    int languageSubscription = 0;
     const GeneralGame::ModeData* data = nullptr;
     int id = -1;
 };

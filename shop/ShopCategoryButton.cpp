@@ -2,6 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "events/EventListener.h"
 #include "game/ShopCatalogue.h"
 #include "localization/Localization.h"
 
@@ -28,7 +29,18 @@ void ShopCategoryButton::SetHightlight(bool value) {
     if (Engine::UiImage* img = buttonImage.Get()) img->color = value ? highlightColor : normalColor;
 }
 
+void ShopCategoryButton::OnStart() {
+    if (EventListener* events = EventListener::Instance())
+        languageSubscription = events->SubscribeLanguageChanged([this] {
+            if (Engine::Text* t = categoryNameText.Get(); t && data)
+                t->SetText(Localization::GetTextWithID(TextKey(*data)));
+        });
+}
+
 void ShopCategoryButton::OnDestroy() {
+    if (EventListener* events = EventListener::Instance(); events && languageSubscription)
+        events->UnsubscribeLanguageChanged(languageSubscription);
+    languageSubscription = 0;
     if (Engine::RawImage* i = icon.Get()) i->texture.clear();
 }
 

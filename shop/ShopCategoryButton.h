@@ -32,6 +32,8 @@ public:
     // "UI_" + the category name in upper case ("outfit" reads UI_OUTFIT).
     static std::string TextKey(const GeneralGame::ShopCategoryData& data);
 
+    // The name follows a language change.
+    void OnStart() override;
     void OnDestroy() override;
 
     static void Bind(Engine::ClassBuilder<ShopCategoryButton>& b);
@@ -39,6 +41,7 @@ public:
 private:
     const GeneralGame::ShopCategoryData* data = nullptr;
     bool highlighted = false;
+    int languageSubscription = 0;
 };
 
 } // namespace Shop

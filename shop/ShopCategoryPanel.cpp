@@ -7,6 +7,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "events/EventListener.h"
 #include "game/GameSystem.h"
 #include "localization/Localization.h"
 #include "shop/ShopCategoryButton.h"
@@ -217,6 +218,25 @@ void ShopCategoryPanel::ClearPageButtonImages() {
             if (rt) rt->Destroy(&img->GetSceneObject());
         }
     pageButtonImages.clear();
+}
+
+void ShopCategoryPanel::OnStart() {
+    if (EventListener* events = EventListener::Instance())
+        languageSubscription = events->SubscribeLanguageChanged([this] { RefreshTexts(); });
+}
+
+void ShopCategoryPanel::OnDestroy() {
+    if (EventListener* events = EventListener::Instance(); events && languageSubscription)
+        events->UnsubscribeLanguageChanged(languageSubscription);
+    languageSubscription = 0;
+}
+
+void ShopCategoryPanel::RefreshTexts() {
+    if (Engine::Text* t = categoryNameText.Get(); t && data)
+        t->SetText(Localization::GetTextWithID(ShopCategoryButton::TextKey(*data)));
+    ShopHost* host = Host();
+    if (ShopBuyButton* buy = host ? host->GetShopBuyButton() : nullptr; buy && buy->isInitialized)
+        buy->UpdateStatusPanel();
 }
 
 void ShopCategoryPanel::NotifyBuyItem(const ShopItemData* newData) {

@@ -89,9 +89,15 @@ public:
     // The remembered pages, kept for the process.
     static void ClearPageCache() { pageCache.clear(); }
 
+    // Texts written from code follow a language change while the panel lives.
+    void OnStart() override;
+    void OnDestroy() override;
+    void RefreshTexts();
+
     static void Bind(Engine::ClassBuilder<ShopCategoryPanel>& b);
 
 private:
+    int languageSubscription = 0;
     const std::vector<GeneralGame::ShopItemData*>* Items() const;
     template <class F> void ForEachTile(F&& f) const;
 

@@ -15,4 +15,11 @@ void WebOperation::Cancel() {
     response.error = "canceled";
 }
 
+void WebOperation::Expire() {
+    if (IsDone()) return;
+    response.status = WebStatus::NETWORK_ERROR;
+    response.timedOut = true;
+    response.error = "timed out";
+}
+
 } // namespace Engine

@@ -20,6 +20,9 @@ public:
     // Stops the request: it is done at once with CANCELED; the next Poll() ends the transfer, removes
     // a download's partial file and runs the completion callback. Nothing happens once done.
     void Cancel();
+    // Ends the request as a time-out (NETWORK_ERROR, timedOut) decided by the caller's own clock; the
+    // transfer is ended by the next Poll() as for Cancel(). Nothing happens once done.
+    void Expire();
 
 private:
     friend class WebClient;

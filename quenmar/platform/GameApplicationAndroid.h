@@ -32,6 +32,9 @@ public:
     static constexpr const char* COUNTRY_SETTING = "android_country";
     static constexpr const char* ADVERTISING_ID_SETTING = "android_advertising_id";
     static constexpr const char* INSTALLED_SETTING = "android_installed_packages";
+    static constexpr const char* DEVICE_MODEL_SETTING = "android_device_model";
+    static constexpr const char* OS_SETTING = "android_os";
+    static constexpr const char* DEVICE_ID_SETTING = "android_device_id";
 
     RuntimePlatform GetPlatform() const override { return RuntimePlatform::ANDROID; }
     void ShareMultiple(const std::string& body, const std::vector<std::string>* filePaths,
@@ -40,8 +43,16 @@ public:
     bool IsAppInstalled(const std::string& bundleID) override;
     std::string GetCountryCode() override;
     void ShowToast(const std::string& message) override;
+    // Recorded, and shown as a short shake of the screen.
+    void GenerateHapticFeedback(UIFeedbackType type) override;
+    // Logged (the store's review sheet is the phone's own).
+    void ShowReview() override;
     std::string GetAdvertisingIdentifier() override;
     bool IsInternetReachable() override;
+    std::string GetDeviceModel() override;
+    std::string GetOperatingSystem() override;
+    // A stable id for the simulated phone, made on first use and kept in a stored setting.
+    std::string GetDeviceUniqueIdentifier() override;
 
     const std::vector<AndroidShareIntent>& GetStartedIntents() const { return intents; }
     const std::optional<AndroidToast>& GetToast() const { return toast; }

@@ -5,18 +5,58 @@
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/OfflineData.h"
 
+#include "engine/data/Guid.h"
+#include "quenmar/platform/PhoneScreenEffects.h"
+
 #include <algorithm>
 #include <sstream>
+#include <sys/utsname.h>
 
 namespace Quenmar {
 
 namespace {
 
 bool ReachableBySetting() {
-    return OfflineData::GetInt(OFFLINE_SETTING, 0) == 0;
+    return !GameApplicationImpl::IsRunOffline() && OfflineData::GetInt(OFFLINE_SETTING, 0) == 0;
 }
 
 } // namespace
+
+void GameApplicationImpl::OpenURL(const std::string& url) {
+    Logger::Info("Open URL: " + url);
+    Record(openedURLs, url);
+}
+
+std::string GameApplicationImpl::GetDeviceModel() {
+    utsname name{};
+    if (::uname(&name) != 0) return "Desktop";
+    return std::string("Desktop ") + name.machine;
+}
+
+std::string GameApplicationImpl::GetOperatingSystem() {
+    utsname name{};
+    if (::uname(&name) != 0) return "Unknown";
+    return std::string(name.sysname) + " " + name.release;
+}
+
+std::string GameApplicationAndroid::GetDeviceModel() {
+    return OfflineData::GetString(DEVICE_MODEL_SETTING, "Simulated Android Phone");
+}
+
+std::string GameApplicationAndroid::GetOperatingSystem() {
+    return OfflineData::GetString(OS_SETTING, "Android OS 13 / API-33");
+}
+
+std::string GameApplicationAndroid::GetDeviceUniqueIdentifier() {
+    std::string id = OfflineData::GetString(DEVICE_ID_SETTING, "");
+    if (id.empty()) {
+        id = Engine::NewGuid();
+        std::erase(id, '-');
+        id.resize(16);
+        OfflineData::SetString(DEVICE_ID_SETTING, id);
+    }
+    return id;
+}
 
 void GameApplicationEditor::ShareMultiple(const std::string& body, const std::vector<std::string>*,
                                           const std::string&, const std::string& subject, const std::string&,
@@ -52,7 +92,10 @@ void GameApplicationAndroid::ShareMultiple(const std::string& body, const std::v
     }
     intent.chooser = chooser;
     intent.chooserText = chooser ? chooserText : std::string();
-    intents.push_back(std::move(intent));
+    Logger::Info("Share: " + intent.type + " \"" + subject + "\" with " +
+                 std::to_string(intent.streams.size()) + " attachment(s)" +
+                 (chooser ? " through a chooser" : ""));
+    Record(intents, std::move(intent));
 }
 
 bool GameApplicationAndroid::IsAppInstalled(const std::string& bundleID) {
@@ -75,6 +118,16 @@ void GameApplicationAndroid::ShowToast(const std::string& message) {
     if (!toast) toast = AndroidToast{};
     toast->text = toastMessage;
     ++toast->shown;
+    if (PhoneScreenEffects* effects = PhoneScreenEffects::Get()) effects->Toast(toastMessage);
+}
+
+void GameApplicationAndroid::GenerateHapticFeedback(UIFeedbackType type) {
+    GameApplicationImpl::GenerateHapticFeedback(type);
+    if (PhoneScreenEffects* effects = PhoneScreenEffects::Get()) effects->Shake(type);
+}
+
+void GameApplicationAndroid::ShowReview() {
+    Logger::Info("Store review requested (the phone shows its own review sheet)");
 }
 
 std::string GameApplicationAndroid::GetAdvertisingIdentifier() {

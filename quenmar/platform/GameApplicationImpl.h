@@ -33,8 +33,13 @@ public:
         std::vector<std::string> paths{filePath};
         ShareMultiple(body, &paths, url, subject, mimeType, chooser, chooserText);
     }
-    // Plays a haptic pattern. Every adapter keeps the requests it was given.
-    virtual void GenerateHapticFeedback(UIFeedbackType type) { haptics.push_back(type); }
+    // How many of each kind of request an adapter remembers (the latest ones), for the console and tests.
+    static constexpr size_t MAX_RECORDED = 32;
+
+    // Plays a haptic pattern. Every adapter keeps the latest requests it was given.
+    virtual void GenerateHapticFeedback(UIFeedbackType type) { Record(haptics, type); }
+    // Opens a link with the platform (store pages, web addresses): logged on the desktop.
+    virtual void OpenURL(const std::string& url);
     virtual bool IsAppInstalled(const std::string& bundleID) = 0;
     virtual std::string GetCountryCode() = 0;
     virtual bool IsOtherAudioSourcesPlaying() { return false; }
@@ -48,18 +53,29 @@ public:
     }
     // Whether any network (carrier data or local) is reachable.
     virtual bool IsInternetReachable() = 0;
-    // Opens a link (a store page, a web address) with the platform's opener. Every adapter keeps the links
-    // it was given; the desktop adapters only keep them (nothing outside the game is started).
-    virtual void OpenURL(const std::string& url) { openedLinks.push_back(url); }
+    // The system's device model, operating-system text and unique device identifier.
+    virtual std::string GetDeviceModel();
+    virtual std::string GetOperatingSystem();
+    virtual std::string GetDeviceUniqueIdentifier() { return ""; }
+
+    // This run reports no network whatever the setting says (--offline).
+    static void SetRunOffline(bool offline) { runOffline = offline; }
+    static bool IsRunOffline() { return runOffline; }
 
     // What the adapter was asked to do, in order (for the debug console and the tests).
     const std::vector<UIFeedbackType>& GetHaptics() const { return haptics; }
+    const std::vector<std::string>& GetOpenedURLs() const { return openedURLs; }
+    // Keeps the latest MAX_RECORDED entries.
+    template <class T> static void Record(std::vector<T>& list, T entry) {
+        if (list.size() >= MAX_RECORDED) list.erase(list.begin());
+        list.push_back(std::move(entry));
+    }
     bool WasAdvertiserTrackingEnabled() const { return advertiserTracking; }
-    const std::vector<std::string>& GetOpenedLinks() const { return openedLinks; }
 
 private:
+    static inline bool runOffline = false;
     std::vector<UIFeedbackType> haptics;
-    std::vector<std::string> openedLinks;
+    std::vector<std::string> openedURLs;
     bool advertiserTracking = false;
 };
 

@@ -2,13 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Guid.h"
+#include "engine/net/WebRequest.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/GameInfo.h"
+#include "quenmar/sdk/Backend.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/OfflineData.h"
+#include "quenmar/utilities/Utils.h"
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 namespace Quenmar {
 
@@ -20,19 +25,32 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// The adapter's country code in upper case; "" (logged under tag) when it throws.
+std::string AskCountry(std::string_view tag) {
+    GameApplicationImpl* impl = GameApplication::GetImpl();
+    if (!impl) return "";
+    try {
+        return Upper(impl->GetCountryCode());
+    } catch (const std::exception& e) {
+        Logger::Error(e.what(), tag);
+        return "";
+    }
+}
+
 } // namespace
 
 void DeviceInfo::Init() {
     if (isInitialized) return;
     isInitialized = true;
     GameApplicationImpl* impl = GameApplication::GetImpl();
+    deviceModel = impl ? impl->GetDeviceModel() : "";
+    developerDeviceID = impl ? impl->GetDeviceUniqueIdentifier() : "";
     Logger::Important("Start Getting Country", TAG);
-    country = impl ? Upper(impl->GetCountryCode()) : "";
+    country = AskCountry(TAG);
     Logger::Important("Getting Country: " + country, TAG);
 
     needRegisterQMUID = false;
-    bool mobile = impl && impl->IsMobilePlatform();
-    if (mobile) {
+    if (impl && impl->IsMobilePlatform()) {
         qmUID = OfflineData::GetString(QMUID_KEY, "");
         if (qmUID.empty())
             GenerateQMUID();
@@ -41,6 +59,7 @@ void DeviceInfo::Init() {
     } else {
         qmUID = EDITOR_QMUID;
     }
+    osVersion = impl ? impl->GetOperatingSystem() : "";
     platform = impl && impl->GetPlatform() == RuntimePlatform::ANDROID ? "Android" : "iOS";
 
     advertisingID = impl ? impl->GetAdvertisingIdentifier() : "";
@@ -58,25 +77,57 @@ void DeviceInfo::GenerateQMUID() {
 }
 
 const std::string& DeviceInfo::Country() {
-    if (country.empty())
-        if (GameApplicationImpl* impl = GameApplication::GetImpl()) country = Upper(impl->GetCountryCode());
+    if (country.empty()) country = AskCountry("[DeviceInfo-country]");
     return country;
 }
 
 void DeviceInfo::TrackFirstOpen() {
     if (!needTrackFirstOpen) return;
     needTrackFirstOpen = false;
-    std::string id = advertisingID == "UNKNOWN" ? "unk" : advertisingID;
-    std::string value = id + "," + developerDeviceID;
+    std::string value =
+        (advertisingID.empty() ? std::string("unk") : advertisingID) + "," + developerDeviceID;
     Engine::Log::Info("[First Open] ", value);
-    TrackingManager::SendEvent("first_open", value);
+    TrackingManager::SendEvent(EventsDef::FIRST_OPEN, value);
 }
 
-Engine::Routine DeviceInfo::RegisterQMUID(const GameInfo* /*gameInfo*/) {
-    // The registration request belongs to the device registration service; until it is in, the stored
-    // "QMUID_REGISTER" flag keeps the registration due for it.
-    if (needRegisterQMUID) Logger::Info("QMUID registration is due", TAG);
-    co_return;
+Engine::Routine DeviceInfo::RegisterQMUID(const GameInfo* gameInfo) {
+    if (!gameInfo || !needRegisterQMUID || isRegisteringQMUID) co_return;
+    Logger::Info("[Authen] Start Request", TAG);
+    isRegisteringQMUID = true;
+    GameApplicationImpl* impl = GameApplication::GetImpl();
+    if (!impl || !impl->IsMobilePlatform()) {
+        co_await Engine::NextFrame{};
+        isRegisteringQMUID = false;
+        co_return;
+    }
+    std::string advertisingId = limitedAdTrackingInteger == 1 ? std::string() : advertisingID;
+    advertisingID = advertisingId;
+
+    AuthenInfo info{advertisingId,
+                    developerDeviceID,
+                    gameInfo->bundleId,
+                    platform,
+                    Country(),
+                    deviceModel,
+                    osVersion,
+                    qmUID,
+                    ""};
+    std::string body = Utils::GetBodyRawFromSerializeClass(info);
+    Engine::WebResponse response;
+    co_await Backend::Exchange(Backend::Request(gameInfo, gameInfo->playerAuthAPI, body), response);
+    if (!response.Succeeded()) {
+        Logger::Error(std::to_string(response.statusCode) + " - Authen Error with message: " + response.error,
+                      TAG);
+    } else if (response.statusCode == 200) {
+        // Always written, whatever the log setting; but a success is no error line.
+        Logger::Important(std::to_string(response.statusCode) + "Authen response - Message: " + response.body,
+                          TAG);
+        needRegisterQMUID = false;
+        OfflineData::SetBool(QMUID_REGISTER_KEY, false);
+    } else {
+        Logger::Warning("[Authen]Response code: " + std::to_string(response.statusCode), TAG);
+    }
+    isRegisteringQMUID = false;
 }
 
 } // namespace Quenmar

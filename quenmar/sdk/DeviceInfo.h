@@ -1,9 +1,11 @@
 // The installation's identity: the QMUID (a random GUID made once and stored on the phone platforms,
-// "EDITOR" on the desktop adapter), country and advertising id from the platform adapter, and the
-// first-open report. Stand-in until the device registration service arrives: registration is kept due.
+// "EDITOR" on the desktop adapter), device model, OS, country and advertising id from the platform
+// adapter, the first-open report, and the registration of a new QMUID on "player/auth" (retried at every
+// start with a connection until the backend answers 200).
 #pragma once
 
 #include "engine/core/Routine.h"
+#include "engine/data/Json.h"
 #include "quenmar/utilities/Singleton.h"
 
 #include <string>
@@ -11,6 +13,20 @@
 namespace Quenmar {
 
 class GameInfo;
+
+// Body of the registration request.
+struct AuthenInfo {
+    std::string advertisingId, developerDeviceId, bundleId, platform, country, device, osVersion, qmUid,
+        facebookId;
+};
+ENGINE_JSON_RECORD(AuthenInfo, advertisingId, developerDeviceId, bundleId, platform, country, device,
+                   osVersion, qmUid, facebookId)
+
+// The backend's answer form ({"message": ...}).
+struct ResponseData {
+    std::string message;
+};
+ENGINE_JSON_RECORD_WITH_DEFAULT(ResponseData, message)
 
 class DeviceInfo : public Utilities::Singleton<DeviceInfo> {
 public:
@@ -25,7 +41,7 @@ public:
     void GenerateQMUID();
     // Sends "first_open" once for a new installation.
     void TrackFirstOpen();
-    // Registration with the backend; kept due until the registration service takes it over.
+    // Registers the QMUID with the backend when due; a 200 answer clears the stored "QMUID_REGISTER".
     Engine::Routine RegisterQMUID(const GameInfo* gameInfo);
 
     const std::string& QMUID() const { return qmUID; }
@@ -33,22 +49,28 @@ public:
     const std::string& AdvertisingID() const { return advertisingID; }
     const std::string& DeveloperDeviceID() const { return developerDeviceID; }
     int LimitedAdTrackingInteger() const { return limitedAdTrackingInteger; }
+    const std::string& DeviceModel() const { return deviceModel; }
+    const std::string& OsVersion() const { return osVersion; }
     // The country code, asked again from the platform while it is empty.
     const std::string& Country();
     bool IsInitialized() const { return isInitialized; }
     bool NeedRegisterQMUID() const { return needRegisterQMUID; }
     bool NeedTrackFirstOpen() const { return needTrackFirstOpen; }
+    bool IsRegisteringQMUID() const { return isRegisteringQMUID; }
 
 private:
     std::string platform;
     std::string advertisingID;
-    std::string developerDeviceID; // the system's device id: none on the desktop
+    std::string developerDeviceID;
     std::string country;
+    std::string deviceModel;
+    std::string osVersion;
     std::string qmUID;
     int limitedAdTrackingInteger = 0;
     bool isInitialized = false;
     bool needRegisterQMUID = false;
     bool needTrackFirstOpen = false;
+    bool isRegisteringQMUID = false;
 };
 
 } // namespace Quenmar

@@ -29,8 +29,9 @@ std::string Line(std::string_view tag, std::string_view stamp, std::string_view 
 } // namespace
 
 std::string Logger::DeviceStamp() {
+    // The id's first eight characters tell devices apart in a log without writing the id itself out.
     const std::string& qmuid = DeviceInfo::Instance().QMUID();
-    return qmuid.empty() ? std::string() : "[" + qmuid + "]";
+    return qmuid.empty() ? std::string() : "[" + qmuid.substr(0, 8) + "]";
 }
 
 void Logger::Debug(std::string_view mess, std::string_view tag, const Engine::Object* context) {

@@ -33,7 +33,7 @@ public:
     static void Error(std::string_view message, std::string_view tag = TAG,
                       const Engine::Object* context = nullptr);
 
-    // "[" + QMUID + "]" once the device identity knows one, else empty.
+    // "[" + the QMUID's first eight characters + "]" once the device identity knows one, else empty.
     static std::string DeviceStamp();
 };
 

@@ -244,7 +244,8 @@ Engine::Routine Utils::DelayRun(float timer, std::function<void()> callback) {
 Engine::WebRequest Utils::GetRequest(const std::string& URL, Engine::HttpMethod method,
                                      const std::optional<std::string>& token, std::string_view bodyRaw,
                                      double timeout) {
-    Logger::Info("Request to : " + URL);
+    // Without the query: configuration and ping links may carry ids.
+    Logger::Info("Request to : " + URL.substr(0, URL.find_first_of("?#")));
     Engine::WebRequest request;
     request.url = URL;
     request.method = method;
@@ -258,7 +259,28 @@ Engine::WebRequest Utils::GetRequest(const std::string& URL, Engine::HttpMethod 
 }
 
 void Utils::LogRequestBody(const std::string& json) {
-    Logger::Info("RequestBody: " + json);
+    if (Logger::EnableLog) Logger::Info("RequestBody: " + RedactIds(json));
+}
+
+std::string Utils::RedactIds(std::string_view json) {
+    static constexpr std::string_view KEYS[] = {"\"qmUid\":\"", "\"advertisingId\":\"",
+                                                "\"developerDeviceId\":\"", "\"userId\":\"", "\"id\":\""};
+    std::string out(json);
+    for (std::string_view key : KEYS) {
+        size_t at = 0;
+        while ((at = out.find(key, at)) != std::string::npos) {
+            size_t start = at + key.size();
+            size_t end = start;
+            while (end < out.size() && out[end] != '"')
+                end += out[end] == '\\' ? 2 : 1;
+            end = std::min(end, out.size());
+            // The first four characters stay, so lines of one device can still be told apart.
+            size_t keep = std::min<size_t>(4, end - start);
+            out.replace(start + keep, end - start - keep, end - start > keep ? "***" : "");
+            at = start;
+        }
+    }
+    return out;
 }
 
 Engine::Routine Utils::GetTextureFromURL(std::string url,

@@ -117,6 +117,9 @@ public:
         LogRequestBody(json);
         return json;
     }
+    // The text with the values of identifying JSON keys ("qmUid", "advertisingId", "developerDeviceId",
+    // "userId", "id") masked, for log lines.
+    static std::string RedactIds(std::string_view json);
     // Downloads an image; the callback runs only when it arrived and decoded.
     static Engine::Routine GetTextureFromURL(std::string url,
                                              std::function<void(const Engine::Image&)> callback);

@@ -17,7 +17,7 @@ foreach(bot press steer)
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work})
   execute_process(
-    COMMAND ${EXE} --headless --frames 3600 --seed 7 --bot ${bot} --data-dir ${work}/data --content-dir ${CONTENT}
+    COMMAND ${EXE} --headless --frames 3600 --seed 7 --bot ${bot} --offline --data-dir ${work}/data --content-dir ${CONTENT}
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   set(all "${out}${err}")
   if(NOT code EQUAL 0)

@@ -52,8 +52,8 @@ protected:
     }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
-        for (const auto& e : tracking->GetQueuedEvents())
-            names.push_back(e.name);
+        for (const auto& queued : tracking->GetQueue())
+            names.push_back(queued.event.eventName);
         return names;
     }
     GameApplication* app = nullptr;
@@ -79,11 +79,8 @@ TEST_F(Pipeline, StepsRunInOrderAndLoadingEndsWithTheConfiguredList) {
     });
     ASSERT_GE(LoadWithin(120), 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"start", "qmuid EDITOR", "config", "load before"}));
-    auto names = EventNames();
-    ASSERT_GE(names.size(), 3u);
-    EXPECT_EQ(names[0], "open");
-    EXPECT_EQ(names[1], "loading_start");
-    EXPECT_EQ(names.back(), "loading_end");
+    // The desktop adapter reports nothing.
+    EXPECT_TRUE(EventNames().empty());
     EXPECT_EQ(*app->GetLevelList(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(app->GetLevelName(), "A");
     EXPECT_EQ(OfflineData::GetString("BUILD_NUMBER"), "7");

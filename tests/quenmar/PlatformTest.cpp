@@ -1,7 +1,9 @@
 #include "support/quenmar/QuenmarFixture.h"
 
 #include "engine/data/Guid.h"
+#include "engine/scene/SceneCamera.h"
 #include "quenmar/platform/GameApplicationAndroid.h"
+#include "quenmar/platform/PhoneScreenEffects.h"
 #include "quenmar/utilities/OfflineData.h"
 
 using namespace Quenmar;
@@ -107,4 +109,49 @@ TEST_F(Platform, DeviceIdentityDependsOnThePlatform) {
     EXPECT_EQ(DeviceInfo::Instance().QMUID(), first);
     EXPECT_FALSE(DeviceInfo::Instance().NeedTrackFirstOpen());
     EXPECT_TRUE(DeviceInfo::Instance().NeedRegisterQMUID());
+}
+
+TEST_F(Platform, TheSimulatedPhoneShakesTheCameraForAHapticAndPutsItBack) {
+    GameApplication::SetImpl(std::make_unique<GameApplicationAndroid>());
+    Engine::SceneObject* cameraObject = rt().CreateObject("Camera");
+    cameraObject->AddComponent<Engine::SceneCamera>();
+    cameraObject->GetTransform().SetPosition({0, 2, -5});
+    GameApplication::GenerateHapticFeedback(UIFeedbackType::ImpactHeavy);
+    PhoneScreenEffects* effects = PhoneScreenEffects::Get();
+    ASSERT_TRUE(effects->IsShaking());
+    float largest = 0;
+    for (int i = 0; i < 6; ++i) {
+        Step();
+        Engine::Vector3 moved = cameraObject->GetTransform().GetPosition() - Engine::Vector3{0, 2, -5};
+        EXPECT_LT((moved - effects->CurrentOffset()).Magnitude(), 1e-5f);
+        largest = std::max(largest, moved.Magnitude());
+    }
+    EXPECT_GT(largest, 0.01f);
+    EXPECT_LE(largest, PhoneScreenEffects::ShakeStrength(UIFeedbackType::ImpactHeavy) * 1.2f);
+    Step(int(PhoneScreenEffects::ShakeSeconds(UIFeedbackType::ImpactHeavy) * 60) + 2);
+    EXPECT_FALSE(effects->IsShaking());
+    EXPECT_LT((cameraObject->GetTransform().GetPosition() - Engine::Vector3{0, 2, -5}).Magnitude(), 1e-5f);
+    // The desktop adapter keeps the request and shows nothing.
+    GameApplication::SetImpl(std::make_unique<GameApplicationEditor>());
+    GameApplication::GenerateHapticFeedback(UIFeedbackType::Success);
+    EXPECT_FALSE(effects->IsShaking());
+}
+
+TEST_F(Platform, AToastShowsForTwoSecondsAndRecordsStayBounded) {
+    GameApplicationAndroid android;
+    android.ShowToast("Saved!");
+    PhoneScreenEffects* effects = PhoneScreenEffects::Get();
+    EXPECT_EQ(effects->VisibleToast(), "Saved!");
+    Step(110);
+    EXPECT_EQ(effects->VisibleToast(), "Saved!");
+    Step(15);
+    EXPECT_EQ(effects->VisibleToast(), "");
+    for (int i = 0; i < 100; ++i) {
+        android.GenerateHapticFeedback(UIFeedbackType::Selection);
+        android.ShareMultiple("b", nullptr, "", "s", "text/plain", false, "");
+        android.OpenURL("market://details?id=com.a" + std::to_string(i));
+    }
+    EXPECT_EQ(android.GetHaptics().size(), GameApplicationImpl::MAX_RECORDED);
+    EXPECT_EQ(android.GetStartedIntents().size(), GameApplicationImpl::MAX_RECORDED);
+    EXPECT_EQ(android.GetOpenedURLs().back(), "market://details?id=com.a99");
 }

@@ -234,3 +234,23 @@ TEST_F(ShopPanel, TheShopReopensOnTheTabAndPageUsedLast) {
     EXPECT_EQ(tabs->activeTab, 3);
     EXPECT_TRUE(panel->IsActive());
 }
+
+TEST_F(ShopPanel, ALanguageSwitchWhileTheShopIsOpenRewritesItsTexts) {
+    OpenTab("skin");
+    ASSERT_TRUE(Tap(&Tile("skin_classic")->GetSceneObject()));
+    ASSERT_EQ(BuyLabel(), "SELECT");
+    SwitchLanguage("AR");
+    struct Case {
+        std::string shown;
+        const char* id;
+    } cases[] = {
+        {panel->categoryNameText.Get()->GetText(), "UI_SKIN"},
+        {BuyLabel(), "UI_SELECT"},
+        {TextOf(Find(Find(root, "Tab_heel"), "Label")), "UI_HEEL"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shown, Localization::GetTextWithID(c.id)) << c.id;
+        EXPECT_NE(c.shown.find_first_of("\xD8\xD9"), std::string::npos)
+            << c.id << " is not in Arabic: " << c.shown;
+    }
+}

@@ -222,7 +222,7 @@ TEST(CommunityLink, OnlyHttpsAddressesOnAnAllowedHostPass) {
 
 TEST_F(SecondaryScreens, TheChatButtonOpensOnlyAnAllowedCommunityLink) {
     auto* settings = Push<SettingView>("UI/Views/Setting", UILayer::OVERLAY);
-    const auto& opened = Quenmar::GameApplication::GetImpl()->GetOpenedLinks();
+    const auto& opened = Quenmar::GameApplication::GetImpl()->GetOpenedURLs();
     game->discordLink = "https://discord.gg/tallorder";
     TapOn(settings, "Chat");
     ASSERT_EQ(opened.size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(SecondaryScreens, TheRatingButtonOpensTheStorePageAndLaterCloses) {
     auto* rate = Push<RateView>("UI/Views/RateView", UILayer::OVERLAY);
     ASSERT_TRUE(rate);
     TapOn(rate, "Rate");
-    const auto& opened = Quenmar::GameApplication::GetImpl()->GetOpenedLinks();
+    const auto& opened = Quenmar::GameApplication::GetImpl()->GetOpenedURLs();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.back(), "market://details?id=com.quenmar.tallorder");
     TapOn(rate, "Later");

@@ -9,6 +9,7 @@
 #include "quenmar/ads/QuenmarAdguardWrapper.h"
 #include "quenmar/ads/QuenmarTenjin.h"
 #include "quenmar/platform/GameApplicationEditor.h"
+#include "quenmar/sdk/Backend.h"
 #include "quenmar/sdk/CrossPromo.h"
 #include "quenmar/sdk/DeviceInfo.h"
 #include "quenmar/sdk/RemoteConfig.h"
@@ -16,7 +17,12 @@
 
 namespace TestSupport {
 
+// A loopback port nothing listens on: framework tests never reach the studio's packaged address.
+inline constexpr const char* DEAD_BACKEND = "http://127.0.0.1:1/";
+
 inline void ResetFrameworkState() {
+    Quenmar::Backend::SetRunAddress(DEAD_BACKEND);
+    Quenmar::QuenmarBoot::SetRunPlatform("");
     Quenmar::DeviceInfo::ResetInstance();
     Quenmar::RemoteConfig::ResetInstance();
     Quenmar::GameApplication::SetImpl(std::make_unique<Quenmar::GameApplicationEditor>());
