@@ -9,21 +9,6 @@
 namespace Quenmar {
 
 namespace {
-// The tracking manager's per-event notification, where this build's tracking manager has one.
-template <class T> int SubscribeMirror(T* tracking, FacebookManager* mirror) {
-    if constexpr (requires { tracking->OnSendEvent.Add([](const std::string&, const std::string&) {}); }) {
-        return tracking->OnSendEvent.Add([mirror](const std::string& name, const std::string& value) {
-            mirror->SendFBEvent(name, value);
-        });
-    }
-    return -1;
-}
-template <class T> void UnsubscribeMirror(T* tracking, int id) {
-    if constexpr (requires { tracking->OnSendEvent.Remove(id); }) {
-        if (id >= 0) tracking->OnSendEvent.Remove(id);
-    }
-}
-
 std::optional<float> Number(const std::string& text) {
     float value = 0;
     const char* end = text.data() + text.size();
@@ -38,11 +23,14 @@ void FacebookManager::OnCreate() {
     if (IsDuplicate()) return;
     if (GameApplication* app = GameApplication::Instance())
         app->AddStartLoadFunction([this] { return StartFacebook(); });
-    if (TrackingManager* tracking = TrackingManager::Instance()) mirrorId = SubscribeMirror(tracking, this);
+    if (TrackingManager* tracking = TrackingManager::Instance())
+        mirrorId = tracking->OnSendEvent.Add(
+            [this](const std::string& name, const std::string& value) { SendFBEvent(name, value); });
 }
 
 void FacebookManager::OnDestroy() {
-    if (TrackingManager* tracking = TrackingManager::Instance()) UnsubscribeMirror(tracking, mirrorId);
+    if (TrackingManager* tracking = TrackingManager::Instance())
+        if (mirrorId >= 0) tracking->OnSendEvent.Remove(mirrorId);
 }
 
 void FacebookManager::InitOrActivate() {

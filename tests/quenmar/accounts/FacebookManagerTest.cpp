@@ -2,6 +2,7 @@
 #include "support/quenmar/QuenmarFixture.h"
 
 #include "quenmar/accounts/FacebookManager.h"
+#include "quenmar/platform/GameApplicationAndroid.h"
 #include "quenmar/sdk/TrackingManager.h"
 
 #include <gtest/gtest.h>
@@ -54,28 +55,18 @@ TEST_F(FacebookStart, TheStartRoutineWaitsForActivationAndTheMirrorParsesNumbers
 
 namespace {
 
-// Templated on the tracking manager so the check compiles whether or not it announces its events yet.
-template <class Tracking>
-void ExpectMirrored(TestSupport::QuenmarFixture& fixture, Engine::Runtime& rt, FacebookManager*& facebook) {
-    if constexpr (!requires(Tracking * t) { t->OnSendEvent; }) {
-        GTEST_SKIP() << "this tracking manager does not announce its events yet";
-    } else {
-        rt.DestroyImmediate(&facebook->GetSceneObject());
-        rt.CreateObject("Tracking")->AddComponent<Tracking>();
-        facebook = rt.CreateObject("Facebook")->AddComponent<FacebookManager>();
-        facebook->StartRoutine(facebook->StartFacebook());
-        for (int i = 0; i < 3; ++i)
-            rt.Frame(1.0f / 60);
-        Tracking::SendEvent("level_end", "3.5");
-        ASSERT_FALSE(facebook->GetSdk().events.empty());
-        EXPECT_EQ(facebook->GetSdk().events.back().name, "level_end");
-        EXPECT_EQ(facebook->GetSdk().events.back().valueToSum, 3.5f);
-    }
-    (void)fixture;
-}
-
-TEST_F(FacebookStart, TrackingEventsReachFacebookWhereTheTrackingManagerAnnouncesThem) {
-    ExpectMirrored<TrackingManager>(*this, rt(), facebook);
+TEST_F(FacebookStart, TrackingEventsReachFacebook) {
+    // Tracking reports events on the phones only.
+    GameApplication::SetImpl(std::make_unique<GameApplicationAndroid>());
+    rt().DestroyImmediate(&facebook->GetSceneObject());
+    rt().CreateObject("Tracking")->AddComponent<TrackingManager>();
+    facebook = rt().CreateObject("Facebook")->AddComponent<FacebookManager>();
+    facebook->StartRoutine(facebook->StartFacebook());
+    Step(3);
+    TrackingManager::SendEvent("level_end", "3.5");
+    ASSERT_FALSE(facebook->GetSdk().events.empty());
+    EXPECT_EQ(facebook->GetSdk().events.back().name, "level_end");
+    EXPECT_EQ(facebook->GetSdk().events.back().valueToSum, 3.5f);
 }
 
 } // namespace
