@@ -16,7 +16,7 @@ std::string MessagingManagerImpl::PushRegisterParams() const {
     body["token"] = token;
     body["platform"] = "FCM";
     body["qmUid"] = qmuid;
-    body["bundleId"] = gameInfo ? gameInfo->packageName : "";
+    body["bundleId"] = gameInfo ? gameInfo->bundleId : "";
     body["country"] = DeviceInfo::Instance().Country();
     return Engine::DumpJson(body);
 }

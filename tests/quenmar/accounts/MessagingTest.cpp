@@ -71,7 +71,7 @@ TEST_F(Messaging, RegistrationWaitsForBothTheQmuidAndTheToken) {
     EXPECT_EQ(sent.token, "token-1");
     EXPECT_EQ(sent.qmUid, "qm-1");
     EXPECT_EQ(sent.platform, "FCM");
-    EXPECT_EQ(sent.bundleId, info.packageName);
+    EXPECT_EQ(sent.bundleId, info.bundleId);
 
     app->OnRegisterPN.Invoke(); // once per run
     RunFrames(30);
