@@ -509,7 +509,7 @@ void Runtime::Frame(float unscaledDelta) {
     for (auto& s : systems) s->Update(clock.deltaTime);
     RunLateUpdate();
     for (auto& s : systems) s->LateUpdate(clock.deltaTime);
-    if (!config.headless)
+    if (!config.headless && !drawingSuspended)
         for (auto& s : systems) s->Render();
     routines->ResumeEndOfFrame();
     ProcessDestroyQueue();

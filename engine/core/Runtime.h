@@ -60,6 +60,10 @@ public:
     Clock& GetClock() { return clock; }
     RoutineScheduler& GetRoutines() { return *routines; }
     const RuntimeConfig& GetConfig() const { return config; }
+    // While suspended, window frames run everything but the drawing (for runs that only need the picture
+    // at the end, such as screenshots of a screen the game is driven to).
+    void SetDrawingSuspended(bool suspended) { drawingSuspended = suspended; }
+    bool IsDrawingSuspended() const { return drawingSuspended; }
     // Systems are called in the order they were added; the runtime owns them.
     template <class T> T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
@@ -141,6 +145,7 @@ public:
     void ForEachRoot(const std::function<void(SceneObject&)>& fn) const;
 
 private:
+    bool drawingSuspended = false;
     friend class SceneObject;
     friend class SceneLoader;
 

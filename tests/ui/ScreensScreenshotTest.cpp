@@ -35,14 +35,18 @@ constexpr double DIFFERING_SHARE = 0.01;
 class Director : public Engine::RuntimeSystem {
 public:
     using StepFn = std::function<bool(Engine::Runtime&, ScreenTapper&)>;
+    // Only the settling frames are drawn: the picture compared is the last one.
     Director(Engine::Runtime& rt, StepFn step, int settleFrames)
-        : runtime(rt), tapper(rt), step(std::move(step)), settle(settleFrames) {}
+        : runtime(rt), tapper(rt), step(std::move(step)), settle(settleFrames) {
+        rt.SetDrawingSuspended(true);
+    }
     void FrameStart(float) override {
         if (reached) {
             if (--settle <= 0) Engine::Application::RequestQuit(0);
             return;
         }
         reached = step(runtime, tapper);
+        runtime.SetDrawingSuspended(!reached);
         tapper.BeforeFrame();
     }
     bool reached = false;
