@@ -5,6 +5,7 @@
 #include "engine/core/TouchSurface.h"
 #include "engine/path/PathCurve.h"
 #include "engine/physics/scene/Colliders.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/SceneRendering.h"
 #include "game/Game.h"
@@ -533,6 +534,151 @@ TEST(SurfCourse, AMarkerPopsOnceAndTheDestroyerPutsOutWhatEntersIt) {
     Engine::SceneObject* cube = &t.surfer->Skates[0]->GetTransform().GetSceneObject();
     t.Frames(60);
     EXPECT_FALSE(cube->IsActiveInHierarchy());
+}
+
+} // namespace
+
+namespace {
+
+// A trigger volume of its own, for entries made by hand.
+Engine::BoxCollider* Volume(Course& t, const char* name, const char* tag,
+                            Engine::Transform* parent = nullptr) {
+    Engine::SceneObject* o = t.rt.CreateObject(name, parent);
+    o->SetTag(tag);
+    auto* box = o->AddComponent<Engine::BoxCollider>();
+    box->SetTrigger(true);
+    return box;
+}
+
+Engine::Collider& SurferBody(Course& t) {
+    return *t.surfer->GetSceneObject().GetComponent<Engine::BoxCollider>();
+}
+
+TEST(SurfItems, APhoneRisesAndLightsUpOnceAndOnlyForTheSurfer) {
+    Course t;
+    t.Press();
+    Engine::BoxCollider* stranger = Volume(t, "Stranger", "Untagged");
+    Engine::SceneObject* node = t.rt.CreateObject("Phone");
+    node->SetTag("Phone");
+    auto* phone = node->AddComponent<Surf::ObstacleController>();
+    t.level->AddItem(phone);
+    Engine::SceneObject* parts[4];
+    for (auto*& p : parts)
+        p = t.rt.CreateObject("Part", &node->GetTransform());
+    parts[2]->SetActive(false);
+    parts[3]->SetActive(false);
+    phone->phone1 = parts[0];
+    phone->phone2 = parts[1];
+    phone->effect1 = parts[2];
+    phone->effect2 = parts[3];
+
+    phone->OnTriggerEnter(*stranger);
+    EXPECT_FALSE(phone->isPopUp) << "only the surfer pops it";
+    phone->OnTriggerEnter(SurferBody(t));
+    EXPECT_TRUE(phone->isPopUp);
+    t.Frames(20);
+    EXPECT_FALSE(parts[2]->IsActiveInHierarchy()) << "the effects wait half a second";
+    t.Frames(20);
+    for (int i : {0, 1})
+        EXPECT_NEAR(parts[i]->GetTransform().GetLocalPosition().y, 4.5f, 1e-3) << i;
+    EXPECT_TRUE(parts[2]->IsActiveInHierarchy());
+    EXPECT_TRUE(parts[3]->IsActiveInHierarchy());
+    // Spent: a second entry starts nothing again.
+    parts[0]->GetTransform().SetLocalPosition({0, 0, 0});
+    phone->OnTriggerEnter(SurferBody(t));
+    t.Frames(40);
+    EXPECT_EQ(parts[0]->GetTransform().GetLocalPosition().y, 0);
+}
+
+TEST(SurfItems, ADuckStartsSwayingAndHopsUpBetweenOneAndTwo) {
+    Course t;
+    t.Press();
+    Engine::SceneObject* node = t.rt.CreateObject("Duck");
+    node->SetTag("Duck");
+    node->GetTransform().SetPosition({0, 0, 200});
+    auto* duck = node->AddComponent<Surf::ObstacleController>();
+    t.level->AddItem(duck);
+    auto* sway = t.rt.CreateObject("Body", &node->GetTransform())->AddComponent<Surf::TrignometricMovement>();
+    sway->SetEnabled(false);
+    duck->OnTriggerEnter(SurferBody(t));
+    EXPECT_TRUE(duck->isPopUp);
+    EXPECT_TRUE(sway->IsEnabled());
+    t.Frames(70);
+    float y = node->GetTransform().GetLocalPosition().y;
+    EXPECT_GE(y, 1.0f);
+    EXPECT_LE(y, 2.0f);
+}
+
+TEST(SurfItems, TheBodyHitDetectorLosesAtOnceOnlyOnAStuckPartOfAFreeSurfer) {
+    struct Case {
+        const char* tag;
+        bool onRoute;
+        bool loses;
+    };
+    const Case cases[] = {{"Stuck", false, true}, {"Untagged", false, false}, {"Stuck", true, false}};
+    for (const Case& c : cases) {
+        Course t;
+        t.Press();
+        auto* detector =
+            t.rt.CreateObject("Detector", &t.surfer->GetTransform())->AddComponent<Surf::DetectBodyHit>();
+        t.level->AddItem(detector);
+        Engine::BoxCollider* part = Volume(t, "Part", c.tag, &t.surfer->GetTransform());
+        t.surfer->onRoute = c.onRoute;
+        detector->OnTriggerEnter(*part);
+        t.Frames(2);
+        EXPECT_EQ(t.Lost(), c.loses) << c.tag << " on route " << c.onRoute;
+        if (c.loses) {
+            EXPECT_EQ(detector->GetTransform().GetParent(), nullptr) << "left behind in the world";
+        }
+    }
+}
+
+TEST(SurfItems, TheEventTriggerFiresOnEveryEntryOfAnything) {
+    Course t;
+    auto* trigger = t.rt.CreateObject("Event")->AddComponent<Surf::SceneEventTrigger>();
+    t.level->AddItem(trigger);
+    int fired = 0;
+    trigger->UEvents.AddListener([&] { ++fired; });
+    Engine::BoxCollider* stranger = Volume(t, "Stranger", "Untagged");
+    trigger->OnTriggerEnter(*stranger);
+    trigger->OnTriggerEnter(SurferBody(t));
+    trigger->OnTriggerEnter(*stranger);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(SurfItems, ThePlatformDestroyerTakesOnlyPlatforms) {
+    struct Case {
+        const char* tag;
+        bool gone;
+    };
+    const Case cases[] = {{"Platform", true}, {"Untagged", false}, {"Obstacle", false}};
+    for (const Case& c : cases) {
+        Course t;
+        auto* destroyer = t.rt.CreateObject("Destroyer")->AddComponent<Surf::DestroyPlatform>();
+        Engine::BoxCollider* box = Volume(t, "Thing", c.tag);
+        Engine::Handle<Engine::SceneObject> thing = &box->GetSceneObject();
+        destroyer->OnTriggerEnter(*box);
+        t.Frames(1);
+        EXPECT_EQ(thing.Get() == nullptr, c.gone) << c.tag;
+    }
+}
+
+TEST(SurfItems, AFeatherKillsAnUnboostedSurferAndIsSpentButABoostPushesItAside) {
+    for (bool boosted : {false, true}) {
+        Course t;
+        t.Press();
+        t.AddCubes(3);
+        t.surfer->isBoost = boosted;
+        Engine::BoxCollider* feather = Volume(t, "Feather", "Obstacle");
+        feather->GetSceneObject().AddComponent<Engine::Rigidbody>();
+        t.surfer->OnTriggerEnter(*feather);
+        EXPECT_EQ(t.surfer->IsDead(), !boosted) << "boosted " << boosted;
+        if (!boosted) {
+            EXPECT_EQ(feather->GetSceneObject().GetName(), "NULL");
+            EXPECT_EQ(feather->GetSceneObject().GetTag(), "Untagged");
+        }
+        EXPECT_EQ(t.surfer->SkateCount(), 4) << "a feather takes no cubes";
+    }
 }
 
 } // namespace
