@@ -8,10 +8,12 @@
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/SceneRendering.h"
+#include "engine/ui/Graphic.h"
 #include "game/Game.h"
 #include "heel/BotPlayer.h"
 #include "heel/HeelGameData.h"
 #include "surf/Effects.h"
+#include "surf/MapGenerator.h"
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
@@ -679,6 +681,97 @@ TEST(SurfItems, AFeatherKillsAnUnboostedSurferAndIsSpentButABoostPushesItAside) 
         }
         EXPECT_EQ(t.surfer->SkateCount(), 4) << "a feather takes no cubes";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A conveyor driven step by step, away from the level's own updates.
+struct Conveyor {
+    Course t;
+    Surf::RoadCubeGen* gen = nullptr;
+    Conveyor() {
+        gen = t.rt.CreateObject("RoadCubes")->AddComponent<Surf::RoadCubeGen>();
+        gen->roadCube = t.rt.GetResources().LoadTemplate("Surf/Templates/Gen/Stack");
+        gen->Rail = t.rt.GetResources().LoadTemplate("Surf/Templates/Rail");
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            gen->FixedUpdateLevel(FRAME);
+        t.Frames(1); // lets the destroyed objects go
+    }
+    static bool Shown(Engine::SceneObject& o, const char* child) {
+        for (int i = 0; i < o.GetTransform().GetChildCount(); ++i)
+            if (Engine::Transform* c = o.GetTransform().GetChild(i); c->GetSceneObject().GetName() == child)
+                return c->GetSceneObject().IsActiveInHierarchy();
+        ADD_FAILURE() << "no child " << child;
+        return false;
+    }
+};
+
+TEST(SurfRoadCubes, TheFirstTenAreRedThenBothColoursComeOnFiveLanes) {
+    Conveyor c;
+    c.Steps(5 * 60); // none has reached the end yet
+    ASSERT_GT(c.gen->currentBlock, 30);
+    int index = 0, blue = 0;
+    for (auto& h : c.gen->listTFBlock) {
+        Engine::SceneObject* o = h.Get();
+        ASSERT_TRUE(o);
+        bool red = o->GetName() == "RED";
+        EXPECT_TRUE(red || o->GetName() == "BLUE") << o->GetName();
+        if (index < 10) {
+            EXPECT_TRUE(red) << "cube " << index;
+        }
+        blue += red ? 0 : 1;
+        EXPECT_EQ(Conveyor::Shown(*o, "CubeRed"), red) << index;
+        EXPECT_EQ(Conveyor::Shown(*o, "CubeBlue"), !red) << index;
+        float lane = o->GetTransform().GetLocalPosition().x / 5.0f;
+        EXPECT_EQ(lane, std::round(lane));
+        EXPECT_LE(std::abs(lane), 2.0f);
+        ++index;
+    }
+    EXPECT_GT(blue, 0);
+    ASSERT_EQ(c.gen->listTFRail.size(), 1u) << "one rail every 4.25 s";
+    EXPECT_EQ(c.gen->listTFRail[0]->GetName(), "RAIL");
+}
+
+TEST(SurfRoadCubes, CubesRideBackAndGo250Behind_OnesDestroyedElsewhereAreSkipped) {
+    Conveyor c;
+    c.Steps(30);
+    ASSERT_GE(c.gen->listTFBlock.size(), 2u);
+    Engine::SceneObject* first = c.gen->listTFBlock.front().Get();
+    float z = first->GetTransform().GetPosition().z;
+    c.Steps(1);
+    EXPECT_NEAR(first->GetTransform().GetPosition().z, z - c.gen->moveSpeed * FRAME, 1e-3);
+    c.t.rt.Destroy(c.gen->listTFBlock[1].Get());
+    c.Steps(1);
+    Engine::Handle<Engine::SceneObject> head = first;
+    c.Steps(6 * 60 + 30);
+    EXPECT_FALSE(head.Get()) << "gone 250 behind";
+    for (auto& h : c.gen->listTFBlock)
+        if (Engine::SceneObject* o = h.Get()) {
+            EXPECT_GE(o->GetTransform().GetPosition().z, Surf::RoadCubeGen::DESTROY_Z);
+        }
+}
+
+TEST(SurfBoostBadge, FlipsThroughItsSpritesTwentyTimesASecondAndWraps) {
+    Course t;
+    Engine::SceneObject* o = t.rt.CreateObject("Badge");
+    auto* image = o->AddComponent<Engine::UiImage>();
+    auto* badge = o->AddComponent<Surf::UIBoostController>();
+    badge->mainImg = image;
+    for (const char* name : {"a", "b", "c"})
+        badge->sprs.push_back(Engine::UiSprite{name, {}});
+    std::string shown;
+    for (int i = 0; i < 60; ++i) {
+        t.Frames(1);
+        if (shown.empty() || shown.back() != image->sprite.texture[0]) shown += image->sprite.texture;
+    }
+    // One second at 60 frames: 20 flips in order, wrapping after the last sprite.
+    EXPECT_GE(shown.size(), 19u);
+    EXPECT_LE(shown.size(), 21u);
+    EXPECT_EQ(shown.substr(0, 7), "abcabca");
 }
 
 } // namespace
