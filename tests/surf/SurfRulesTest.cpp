@@ -7,7 +7,9 @@
 #include "engine/physics/scene/Colliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/SceneCamera.h"
 #include "engine/scene/SceneRendering.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/Game.h"
 #include "heel/BotPlayer.h"
@@ -772,6 +774,73 @@ TEST(SurfBoostBadge, FlipsThroughItsSpritesTwentyTimesASecondAndWraps) {
     EXPECT_GE(shown.size(), 19u);
     EXPECT_LE(shown.size(), 21u);
     EXPECT_EQ(shown.substr(0, 7), "abcabca");
+}
+
+} // namespace
+
+namespace {
+
+// A generator that places nothing, for its colour and game-over effects alone.
+Surf::MapGenerator* IdleGenerator(Course& t) {
+    Engine::SceneObject* o = t.rt.CreateObject("Generator");
+    o->SetActive(false);
+    auto* gen = o->AddComponent<Surf::MapGenerator>();
+    gen->isAutoGenerate = false;
+    o->SetActive(true);
+    return gen;
+}
+
+TEST(SurfGeneratorEffects, ThePaletteComesBackEverySixSecondsOnPlatformsAndFog) {
+    Course t;
+    Surf::MapGenerator* gen = IdleGenerator(t);
+    const Engine::Color palette[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    gen->shapeColors.assign(std::begin(palette), std::end(palette));
+    gen->platformMaterial = std::make_shared<Engine::MaterialAsset>();
+    auto material = gen->platformMaterial->GetMaterial();
+    material->SetColor("_Color", Engine::Color{0, 1, 0, 1});
+    const Engine::Color fogBefore = Engine::RenderSettings::GetFogColor();
+    Engine::RenderSettings::SetFogColor({0, 1, 0, 1});
+    gen->DOChangeColor();
+    t.Frames(4 * 60);
+    EXPECT_EQ(material->GetColor("_Color").g, 1) << "nothing changes for 5 s";
+    EXPECT_EQ(Engine::RenderSettings::GetFogColor().g, 1);
+    auto isPalette = [&](Engine::Color c) {
+        for (const Engine::Color& p : palette)
+            if (std::abs(c.r - p.r) < 1e-3f && std::abs(c.g - p.g) < 1e-3f && std::abs(c.b - p.b) < 1e-3f)
+                return true;
+        return false;
+    };
+    t.Frames(2 * 60 + 10); // past 6 s: blended in
+    EXPECT_TRUE(isPalette(material->GetColor("_Color")));
+    EXPECT_TRUE(isPalette(Engine::RenderSettings::GetFogColor()));
+    // It repeats: turned green again, the next pass brings a palette colour back.
+    material->SetColor("_Color", Engine::Color{0, 1, 0, 1});
+    Engine::RenderSettings::SetFogColor({0, 1, 0, 1});
+    t.Frames(6 * 60 + 10);
+    EXPECT_TRUE(isPalette(material->GetColor("_Color")));
+    EXPECT_TRUE(isPalette(Engine::RenderSettings::GetFogColor()));
+    Engine::Tweens::Kill(*gen);
+    Engine::RenderSettings::SetFogColor(fogBefore); // the fog is the whole process's
+}
+
+TEST(SurfGeneratorEffects, GameOverShakesTheViewFiveTimesThenShrinksItToAHundredth) {
+    Course t;
+    Surf::MapGenerator* gen = IdleGenerator(t);
+    auto* cam = t.rt.CreateObject("Camera")->AddComponent<Engine::SceneCamera>();
+    cam->orthographicSize = 10;
+    float low = 10, high = 0;
+    Engine::TweenHandle other = Engine::Tweens::MoveLocalY(t.rt.CreateObject("Mover")->GetTransform(), 5, 10);
+    gen->DOGameOver();
+    EXPECT_FALSE(other.IsAlive()) << "every other tween is stopped";
+    for (int i = 0; i < 36; ++i) { // the 0.1 s wait and five passes of 0.1 s
+        t.Frames(1);
+        low = std::min(low, cam->orthographicSize);
+        high = std::max(high, cam->orthographicSize);
+    }
+    EXPECT_NEAR(low, 9, 0.05f);
+    EXPECT_NEAR(high, 10, 0.05f);
+    t.Frames(70);
+    EXPECT_NEAR(cam->orthographicSize, 0.09f, 1e-3f) << "a hundredth of the 9 it ended on";
 }
 
 } // namespace
