@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/scene/SceneCamera.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/tween/Tweens.h"
 #include "surf/SurfBotTrack.h"
@@ -127,6 +128,36 @@ void MapGenerator::OnCreate() {
                            [](Engine::Color v) { Engine::RenderSettings::SetFogColor(v); }, c, 1.0f, this);
     }
     m_point = 0;
+}
+
+void MapGenerator::DOChangeColor() {
+    if (shapeColors.empty()) return;
+    Engine::Color c = shapeColors[size_t(Engine::Random::Range(0, int(shapeColors.size())))];
+    if (platformMaterial) {
+        std::shared_ptr<Engine::Material> mat = platformMaterial->GetMaterial();
+        Engine::Tweens::To([mat] { return mat->GetColor("_Color"); },
+                           [mat](Engine::Color v) { mat->SetColor("_Color", v); }, c, 1.0f, this)
+            .SetDelay(5);
+    }
+    // The fog's blend carries the repeat: both start and end together.
+    Engine::Tweens::To([] { return Engine::RenderSettings::GetFogColor(); },
+                       [](Engine::Color v) { Engine::RenderSettings::SetFogColor(v); }, c, 1.0f, this)
+        .SetDelay(5)
+        .OnComplete([this] { DOChangeColor(); });
+}
+
+void MapGenerator::DOGameOver() {
+    Engine::Tweens::KillAll();
+    Engine::SceneCamera* cam = Engine::Runtime::Current()->FindObjectOfType<Engine::SceneCamera>();
+    if (!cam) return;
+    Engine::Handle<Engine::SceneCamera> camera = cam;
+    Engine::Tweens::OrthographicSize(*cam, cam->orthographicSize * 0.9f, 0.1f)
+        .SetDelay(0.1f)
+        .SetLoops(5, Engine::LoopType::YOYO)
+        .OnComplete([camera] {
+            if (Engine::SceneCamera* c = camera.Get())
+                Engine::Tweens::OrthographicSize(*c, c->orthographicSize * 0.01f, 1.0f);
+        });
 }
 
 void MapGenerator::OnStart() {

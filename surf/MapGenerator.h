@@ -113,6 +113,12 @@ public:
     // Null when the pool has no free platform (generation then stops).
     CubeElement* InstantiateCube(int cx, int cz);
     int GetNumberOfCubeInTheScene() const;
+    // Every 6 s (a 5 s wait, then a 1 s blend) the platforms and the fog take a new palette colour.
+    // Nothing happens with an empty palette.
+    void DOChangeColor();
+    // Stops every tween, shakes the main camera's orthographic size for half a second, then shrinks the
+    // view to a hundredth over 1 s.
+    void DOGameOver();
 
     static void Bind(Engine::ClassBuilder<MapGenerator>& b);
     static void RegisterNames();

@@ -5,12 +5,17 @@
 #include "engine/core/TouchSurface.h"
 #include "engine/path/PathCurve.h"
 #include "engine/physics/scene/Colliders.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/SceneCamera.h"
 #include "engine/scene/SceneRendering.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "game/Game.h"
 #include "heel/BotPlayer.h"
 #include "heel/HeelGameData.h"
 #include "surf/Effects.h"
+#include "surf/MapGenerator.h"
 #include "surf/Obstacles.h"
 #include "surf/Pickups.h"
 #include "surf/PlayerController.h"
@@ -533,6 +538,309 @@ TEST(SurfCourse, AMarkerPopsOnceAndTheDestroyerPutsOutWhatEntersIt) {
     Engine::SceneObject* cube = &t.surfer->Skates[0]->GetTransform().GetSceneObject();
     t.Frames(60);
     EXPECT_FALSE(cube->IsActiveInHierarchy());
+}
+
+} // namespace
+
+namespace {
+
+// A trigger volume of its own, for entries made by hand.
+Engine::BoxCollider* Volume(Course& t, const char* name, const char* tag,
+                            Engine::Transform* parent = nullptr) {
+    Engine::SceneObject* o = t.rt.CreateObject(name, parent);
+    o->SetTag(tag);
+    auto* box = o->AddComponent<Engine::BoxCollider>();
+    box->SetTrigger(true);
+    return box;
+}
+
+Engine::Collider& SurferBody(Course& t) {
+    return *t.surfer->GetSceneObject().GetComponent<Engine::BoxCollider>();
+}
+
+TEST(SurfItems, APhoneRisesAndLightsUpOnceAndOnlyForTheSurfer) {
+    Course t;
+    t.Press();
+    Engine::BoxCollider* stranger = Volume(t, "Stranger", "Untagged");
+    Engine::SceneObject* node = t.rt.CreateObject("Phone");
+    node->SetTag("Phone");
+    auto* phone = node->AddComponent<Surf::ObstacleController>();
+    t.level->AddItem(phone);
+    Engine::SceneObject* parts[4];
+    for (auto*& p : parts)
+        p = t.rt.CreateObject("Part", &node->GetTransform());
+    parts[2]->SetActive(false);
+    parts[3]->SetActive(false);
+    phone->phone1 = parts[0];
+    phone->phone2 = parts[1];
+    phone->effect1 = parts[2];
+    phone->effect2 = parts[3];
+
+    phone->OnTriggerEnter(*stranger);
+    EXPECT_FALSE(phone->isPopUp) << "only the surfer pops it";
+    phone->OnTriggerEnter(SurferBody(t));
+    EXPECT_TRUE(phone->isPopUp);
+    t.Frames(20);
+    EXPECT_FALSE(parts[2]->IsActiveInHierarchy()) << "the effects wait half a second";
+    t.Frames(20);
+    for (int i : {0, 1})
+        EXPECT_NEAR(parts[i]->GetTransform().GetLocalPosition().y, 4.5f, 1e-3) << i;
+    EXPECT_TRUE(parts[2]->IsActiveInHierarchy());
+    EXPECT_TRUE(parts[3]->IsActiveInHierarchy());
+    // Spent: a second entry starts nothing again.
+    parts[0]->GetTransform().SetLocalPosition({0, 0, 0});
+    phone->OnTriggerEnter(SurferBody(t));
+    t.Frames(40);
+    EXPECT_EQ(parts[0]->GetTransform().GetLocalPosition().y, 0);
+}
+
+TEST(SurfItems, ADuckStartsSwayingAndHopsUpBetweenOneAndTwo) {
+    Course t;
+    t.Press();
+    Engine::SceneObject* node = t.rt.CreateObject("Duck");
+    node->SetTag("Duck");
+    node->GetTransform().SetPosition({0, 0, 200});
+    auto* duck = node->AddComponent<Surf::ObstacleController>();
+    t.level->AddItem(duck);
+    auto* sway = t.rt.CreateObject("Body", &node->GetTransform())->AddComponent<Surf::TrignometricMovement>();
+    sway->SetEnabled(false);
+    duck->OnTriggerEnter(SurferBody(t));
+    EXPECT_TRUE(duck->isPopUp);
+    EXPECT_TRUE(sway->IsEnabled());
+    t.Frames(70);
+    float y = node->GetTransform().GetLocalPosition().y;
+    EXPECT_GE(y, 1.0f);
+    EXPECT_LE(y, 2.0f);
+}
+
+TEST(SurfItems, TheBodyHitDetectorLosesAtOnceOnlyOnAStuckPartOfAFreeSurfer) {
+    struct Case {
+        const char* tag;
+        bool onRoute;
+        bool loses;
+    };
+    const Case cases[] = {{"Stuck", false, true}, {"Untagged", false, false}, {"Stuck", true, false}};
+    for (const Case& c : cases) {
+        Course t;
+        t.Press();
+        auto* detector =
+            t.rt.CreateObject("Detector", &t.surfer->GetTransform())->AddComponent<Surf::DetectBodyHit>();
+        t.level->AddItem(detector);
+        Engine::BoxCollider* part = Volume(t, "Part", c.tag, &t.surfer->GetTransform());
+        t.surfer->onRoute = c.onRoute;
+        detector->OnTriggerEnter(*part);
+        t.Frames(2);
+        EXPECT_EQ(t.Lost(), c.loses) << c.tag << " on route " << c.onRoute;
+        if (c.loses) {
+            EXPECT_EQ(detector->GetTransform().GetParent(), nullptr) << "left behind in the world";
+        }
+    }
+}
+
+TEST(SurfItems, TheEventTriggerFiresOnEveryEntryOfAnything) {
+    Course t;
+    auto* trigger = t.rt.CreateObject("Event")->AddComponent<Surf::SceneEventTrigger>();
+    t.level->AddItem(trigger);
+    int fired = 0;
+    trigger->UEvents.AddListener([&] { ++fired; });
+    Engine::BoxCollider* stranger = Volume(t, "Stranger", "Untagged");
+    trigger->OnTriggerEnter(*stranger);
+    trigger->OnTriggerEnter(SurferBody(t));
+    trigger->OnTriggerEnter(*stranger);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(SurfItems, ThePlatformDestroyerTakesOnlyPlatforms) {
+    struct Case {
+        const char* tag;
+        bool gone;
+    };
+    const Case cases[] = {{"Platform", true}, {"Untagged", false}, {"Obstacle", false}};
+    for (const Case& c : cases) {
+        Course t;
+        auto* destroyer = t.rt.CreateObject("Destroyer")->AddComponent<Surf::DestroyPlatform>();
+        Engine::BoxCollider* box = Volume(t, "Thing", c.tag);
+        Engine::Handle<Engine::SceneObject> thing = &box->GetSceneObject();
+        destroyer->OnTriggerEnter(*box);
+        t.Frames(1);
+        EXPECT_EQ(thing.Get() == nullptr, c.gone) << c.tag;
+    }
+}
+
+TEST(SurfItems, AFeatherKillsAnUnboostedSurferAndIsSpentButABoostPushesItAside) {
+    for (bool boosted : {false, true}) {
+        Course t;
+        t.Press();
+        t.AddCubes(3);
+        t.surfer->isBoost = boosted;
+        Engine::BoxCollider* feather = Volume(t, "Feather", "Obstacle");
+        feather->GetSceneObject().AddComponent<Engine::Rigidbody>();
+        t.surfer->OnTriggerEnter(*feather);
+        EXPECT_EQ(t.surfer->IsDead(), !boosted) << "boosted " << boosted;
+        if (!boosted) {
+            EXPECT_EQ(feather->GetSceneObject().GetName(), "NULL");
+            EXPECT_EQ(feather->GetSceneObject().GetTag(), "Untagged");
+        }
+        EXPECT_EQ(t.surfer->SkateCount(), 4) << "a feather takes no cubes";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A conveyor driven step by step, away from the level's own updates.
+struct Conveyor {
+    Course t;
+    Surf::RoadCubeGen* gen = nullptr;
+    Conveyor() {
+        gen = t.rt.CreateObject("RoadCubes")->AddComponent<Surf::RoadCubeGen>();
+        gen->roadCube = t.rt.GetResources().LoadTemplate("Surf/Templates/Gen/Stack");
+        gen->Rail = t.rt.GetResources().LoadTemplate("Surf/Templates/Rail");
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            gen->FixedUpdateLevel(FRAME);
+        t.Frames(1); // lets the destroyed objects go
+    }
+    static bool Shown(Engine::SceneObject& o, const char* child) {
+        for (int i = 0; i < o.GetTransform().GetChildCount(); ++i)
+            if (Engine::Transform* c = o.GetTransform().GetChild(i); c->GetSceneObject().GetName() == child)
+                return c->GetSceneObject().IsActiveInHierarchy();
+        ADD_FAILURE() << "no child " << child;
+        return false;
+    }
+};
+
+TEST(SurfRoadCubes, TheFirstTenAreRedThenBothColoursComeOnFiveLanes) {
+    Conveyor c;
+    c.Steps(5 * 60); // none has reached the end yet
+    ASSERT_GT(c.gen->currentBlock, 30);
+    int index = 0, blue = 0;
+    for (auto& h : c.gen->listTFBlock) {
+        Engine::SceneObject* o = h.Get();
+        ASSERT_TRUE(o);
+        bool red = o->GetName() == "RED";
+        EXPECT_TRUE(red || o->GetName() == "BLUE") << o->GetName();
+        if (index < 10) {
+            EXPECT_TRUE(red) << "cube " << index;
+        }
+        blue += red ? 0 : 1;
+        EXPECT_EQ(Conveyor::Shown(*o, "CubeRed"), red) << index;
+        EXPECT_EQ(Conveyor::Shown(*o, "CubeBlue"), !red) << index;
+        float lane = o->GetTransform().GetLocalPosition().x / 5.0f;
+        EXPECT_EQ(lane, std::round(lane));
+        EXPECT_LE(std::abs(lane), 2.0f);
+        ++index;
+    }
+    EXPECT_GT(blue, 0);
+    ASSERT_EQ(c.gen->listTFRail.size(), 1u) << "one rail every 4.25 s";
+    EXPECT_EQ(c.gen->listTFRail[0]->GetName(), "RAIL");
+}
+
+TEST(SurfRoadCubes, CubesRideBackAndGo250Behind_OnesDestroyedElsewhereAreSkipped) {
+    Conveyor c;
+    c.Steps(30);
+    ASSERT_GE(c.gen->listTFBlock.size(), 2u);
+    Engine::SceneObject* first = c.gen->listTFBlock.front().Get();
+    float z = first->GetTransform().GetPosition().z;
+    c.Steps(1);
+    EXPECT_NEAR(first->GetTransform().GetPosition().z, z - c.gen->moveSpeed * FRAME, 1e-3);
+    c.t.rt.Destroy(c.gen->listTFBlock[1].Get());
+    c.Steps(1);
+    Engine::Handle<Engine::SceneObject> head = first;
+    c.Steps(6 * 60 + 30);
+    EXPECT_FALSE(head.Get()) << "gone 250 behind";
+    for (auto& h : c.gen->listTFBlock)
+        if (Engine::SceneObject* o = h.Get()) {
+            EXPECT_GE(o->GetTransform().GetPosition().z, Surf::RoadCubeGen::DESTROY_Z);
+        }
+}
+
+TEST(SurfBoostBadge, FlipsThroughItsSpritesTwentyTimesASecondAndWraps) {
+    Course t;
+    Engine::SceneObject* o = t.rt.CreateObject("Badge");
+    auto* image = o->AddComponent<Engine::UiImage>();
+    auto* badge = o->AddComponent<Surf::UIBoostController>();
+    badge->mainImg = image;
+    for (const char* name : {"a", "b", "c"})
+        badge->sprs.push_back(Engine::UiSprite{name, {}});
+    std::string shown;
+    for (int i = 0; i < 60; ++i) {
+        t.Frames(1);
+        if (shown.empty() || shown.back() != image->sprite.texture[0]) shown += image->sprite.texture;
+    }
+    // One second at 60 frames: 20 flips in order, wrapping after the last sprite.
+    EXPECT_GE(shown.size(), 19u);
+    EXPECT_LE(shown.size(), 21u);
+    EXPECT_EQ(shown.substr(0, 7), "abcabca");
+}
+
+} // namespace
+
+namespace {
+
+// A generator that places nothing, for its colour and game-over effects alone.
+Surf::MapGenerator* IdleGenerator(Course& t) {
+    Engine::SceneObject* o = t.rt.CreateObject("Generator");
+    o->SetActive(false);
+    auto* gen = o->AddComponent<Surf::MapGenerator>();
+    gen->isAutoGenerate = false;
+    o->SetActive(true);
+    return gen;
+}
+
+TEST(SurfGeneratorEffects, ThePaletteComesBackEverySixSecondsOnPlatformsAndFog) {
+    Course t;
+    Surf::MapGenerator* gen = IdleGenerator(t);
+    const Engine::Color palette[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    gen->shapeColors.assign(std::begin(palette), std::end(palette));
+    gen->platformMaterial = std::make_shared<Engine::MaterialAsset>();
+    auto material = gen->platformMaterial->GetMaterial();
+    material->SetColor("_Color", Engine::Color{0, 1, 0, 1});
+    const Engine::Color fogBefore = Engine::RenderSettings::GetFogColor();
+    Engine::RenderSettings::SetFogColor({0, 1, 0, 1});
+    gen->DOChangeColor();
+    t.Frames(4 * 60);
+    EXPECT_EQ(material->GetColor("_Color").g, 1) << "nothing changes for 5 s";
+    EXPECT_EQ(Engine::RenderSettings::GetFogColor().g, 1);
+    auto isPalette = [&](Engine::Color c) {
+        for (const Engine::Color& p : palette)
+            if (std::abs(c.r - p.r) < 1e-3f && std::abs(c.g - p.g) < 1e-3f && std::abs(c.b - p.b) < 1e-3f)
+                return true;
+        return false;
+    };
+    t.Frames(2 * 60 + 10); // past 6 s: blended in
+    EXPECT_TRUE(isPalette(material->GetColor("_Color")));
+    EXPECT_TRUE(isPalette(Engine::RenderSettings::GetFogColor()));
+    // It repeats: turned green again, the next pass brings a palette colour back.
+    material->SetColor("_Color", Engine::Color{0, 1, 0, 1});
+    Engine::RenderSettings::SetFogColor({0, 1, 0, 1});
+    t.Frames(6 * 60 + 10);
+    EXPECT_TRUE(isPalette(material->GetColor("_Color")));
+    EXPECT_TRUE(isPalette(Engine::RenderSettings::GetFogColor()));
+    Engine::Tweens::Kill(*gen);
+    Engine::RenderSettings::SetFogColor(fogBefore); // the fog is the whole process's
+}
+
+TEST(SurfGeneratorEffects, GameOverShakesTheViewFiveTimesThenShrinksItToAHundredth) {
+    Course t;
+    Surf::MapGenerator* gen = IdleGenerator(t);
+    auto* cam = t.rt.CreateObject("Camera")->AddComponent<Engine::SceneCamera>();
+    cam->orthographicSize = 10;
+    float low = 10, high = 0;
+    Engine::TweenHandle other = Engine::Tweens::MoveLocalY(t.rt.CreateObject("Mover")->GetTransform(), 5, 10);
+    gen->DOGameOver();
+    EXPECT_FALSE(other.IsAlive()) << "every other tween is stopped";
+    for (int i = 0; i < 36; ++i) { // the 0.1 s wait and five passes of 0.1 s
+        t.Frames(1);
+        low = std::min(low, cam->orthographicSize);
+        high = std::max(high, cam->orthographicSize);
+    }
+    EXPECT_NEAR(low, 9, 0.05f);
+    EXPECT_NEAR(high, 10, 0.05f);
+    t.Frames(70);
+    EXPECT_NEAR(cam->orthographicSize, 0.09f, 1e-3f) << "a hundredth of the 9 it ended on";
 }
 
 } // namespace
