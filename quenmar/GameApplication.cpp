@@ -430,6 +430,7 @@ void GameApplication::EnableDebugMode() {
     DebugTerminal* console = holder->AddComponent<DebugTerminal>();
     terminal = console;
     console->RegisterCommand("clear_save", "Clear save", [this] { ClearSave(); });
+    console->MarkDestructive("clear_save");
     console->RegisterCommand("whoami", "Get current level's name", [this] {
         if (DebugTerminal* t = terminal.Get()) t->Log(GetLevelName());
     });

@@ -3,7 +3,12 @@
 #include "engine/core/Registry.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/GameInfo.h"
+#include "quenmar/accounts/AccountManager.h"
+#include "quenmar/accounts/FacebookManager.h"
+#include "quenmar/accounts/FirebaseManager.h"
+#include "quenmar/accounts/MessagingManager.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/console/CheatManager.h"
 #include "quenmar/console/DebugTerminal.h"
 #include "quenmar/sdk/CrossPromo.h"
 #include "quenmar/sdk/CrossPromoButton.h"
@@ -25,6 +30,13 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<StateMachine>("Quenmar.StateMachine");
     registry.RegisterComponent<IState>("Quenmar.IState");
     registry.RegisterComponent<DebugTerminal>("Quenmar.DebugTerminal");
+    registry.RegisterComponent<CheatManager>("Quenmar.CheatManager");
+    registry.RegisterComponent<AccountManager>("Quenmar.AccountManager");
+    registry.RegisterComponent<AccountBoot>("Quenmar.AccountBoot");
+    registry.RegisterComponent<FirebaseManager>("Quenmar.FirebaseManager");
+    registry.RegisterComponent<FacebookManager>("Quenmar.FacebookManager");
+    registry.RegisterComponent<MessagingManager>("Quenmar.MessagingManager");
+    registry.RegisterAsset<LocalNotificationQM>("Quenmar.LocalNotificationQM");
     registry.RegisterAsset<GameInfo>("Quenmar.GameInfo");
 }
 

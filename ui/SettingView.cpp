@@ -8,6 +8,7 @@
 #include "game/GameSystem.h"
 #include "localization/Localization.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/console/CheatManager.h"
 #include "quenmar/utilities/Logger.h"
 #include "ui/MorseCode.h"
 #include "ui/SafeLink.h"
@@ -110,14 +111,13 @@ void SettingView::DecodeSignal() {
         return;
     }
     currentCheatWord += *c;
+    // The configuration carries only the code's digest, so any ending of the word may be it: the code still
+    // works after mistyped letters.
+    if (currentCheatWord.size() > Quenmar::CheatManager::MAX_WORD_LENGTH)
+        currentCheatWord.erase(0, currentCheatWord.size() - Quenmar::CheatManager::MAX_WORD_LENGTH);
     Quenmar::GameApplication* app = Quenmar::GameApplication::Instance();
-    const std::string code = app ? app->GetDebugCode() : std::string();
-    if (currentCheatWord.size() > code.size() ||
-        currentCheatWord.back() != code[currentCheatWord.size() - 1]) {
-        currentCheatWord.clear();
-        return;
-    }
-    if (currentCheatWord == code) {
+    const std::string digest = app ? app->GetDebugCode() : std::string();
+    if (Quenmar::CheatManager::MatchesDebugCode(currentCheatWord, digest)) {
         ActivateCheat();
         currentCheatWord.clear();
     }

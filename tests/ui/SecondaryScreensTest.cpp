@@ -83,7 +83,8 @@ TEST_F(SecondaryScreens, TheSoundSwitchesFlipTheirGroupsAndShowIt) {
 }
 
 TEST_F(SecondaryScreens, TheDebugCodeIsKeyedInMorseOnTheSwitches) {
-    app->SetDebugCode("ab");
+    // The configuration holds the code's SHA-256, never the code: this is "ab".
+    app->SetDebugCode("fb8e20fc2e4c3f248c60c39bd652f3c1347298bb977b8b4d5903b85055620603");
     auto* view = Push<SettingView>("UI/Views/Setting", UILayer::FOREGROUND);
     ASSERT_TRUE(view);
     auto key = [&](const std::string& symbols) {
@@ -106,12 +107,12 @@ TEST_F(SecondaryScreens, TheDebugCodeIsKeyedInMorseOnTheSwitches) {
     ASSERT_EQ(view->currentCheatWord, "a");
     Wait(5.0f);
     EXPECT_TRUE(view->currentCheatWord.empty());
-    // A wrong letter ends the word at once.
+    // A wrong letter starts nothing, and the code still works after it.
     key("01");
     Wait(1.1f);
     key("0"); // "e"
     Wait(1.1f);
-    EXPECT_TRUE(view->currentCheatWord.empty());
+    EXPECT_EQ(view->currentCheatWord, "ae");
     EXPECT_FALSE(app->IsDebugMode());
 
     // The whole code: debug mode, cash granted and saved (not in a release build), the notice.
@@ -145,7 +146,7 @@ TEST_F(SecondaryScreens, WithoutADebugCodeNothingActivates) {
     for (char s : std::string("01"))
         TapOn(view, s == '0' ? "SfxSwitch" : "MusicSwitch");
     Wait(1.1f);
-    EXPECT_TRUE(view->currentCheatWord.empty());
+    EXPECT_EQ(view->currentCheatWord, "a");
     EXPECT_FALSE(app->IsDebugMode());
 }
 
