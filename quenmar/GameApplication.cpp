@@ -83,7 +83,7 @@ void GameApplication::Init() {
     bool android = impl && impl->GetPlatform() == RuntimePlatform::ANDROID;
     std::string suffix = android ? "_android" : "_ios";
     quenmarToken = keys.Get("quenmar_token");
-    QuenmarTenjin::SetApiKey(keys.Get("tenjin_api_key"));
+    QuenmarTenjin::Setup(keys.Get("tenjin_api_key"));
     std::string banner = keys.Get(BANNER_AD_UNIT_DEFAULT_KEY + suffix);
     std::string interstitial = keys.Get(INTERSTITIAL_AD_UNIT_KEY + suffix);
     std::string rewarded = keys.Get(REWARDED_AD_UNIT_KEY + suffix);
@@ -100,6 +100,7 @@ void GameApplication::Init() {
     }
 
     OnInitialize.Invoke();
+    QuenmarTenjin::Initialize();
     order = LevelOrder{};
     isDebugMode = false;
 
@@ -259,7 +260,7 @@ void GameApplication::OnInternetConnectionResponse(bool isConnected) {
     bool wasConnected = lastInternetConnected;
     lastInternetConnected = isConnected;
     if (!isConnected) return;
-    if (!wasConnected) QuenmarTenjin::Initialize();
+    if (!wasConnected) QuenmarTenjin::OnReturnFromBackground();
     if (ForceTestOfflineData) return;
     Engine::Handle<GameApplication> self = this;
     StartRoutine(

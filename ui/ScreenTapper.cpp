@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Game.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/ads/SimulatedAdNetwork.h"
+#include "quenmar/ads/TestAdOverlay.h"
 #include "ui/ATTView.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
@@ -47,9 +49,16 @@ Engine::Button* ScreenTapper::FindButton() const {
         Engine::Button* b = answer ? FindNamedButton(prompt->GetSceneObject(), answer) : nullptr;
         return IsPressable(b) ? b : nullptr;
     }
-    // A full-screen ad covers the screens until it closes.
-    if (Quenmar::MopubMediation* ads = Quenmar::MopubMediation::Instance(); ads && ads->IsShowingAd())
-        return nullptr;
+    // A full-screen ad covers the screens until it closes: an interstitial is closed as soon as its close
+    // button shows, a rewarded video is watched to its end (its skip button would forfeit the reward).
+    if (Quenmar::MopubMediation* ads = Quenmar::MopubMediation::Instance(); ads && ads->IsShowingAd()) {
+        Quenmar::TestAdOverlay* view = ads->GetTestAdOverlay();
+        Quenmar::SimulatedAdNetwork* network = ads->GetSimulatedNetwork();
+        bool interstitial = network && network->GetShowing() &&
+                            network->GetShowing()->format == Quenmar::AdFormat::INTERSTITIAL;
+        Engine::Button* close = view && interstitial ? view->GetCloseButton() : nullptr;
+        return IsPressable(close) ? close : nullptr;
+    }
     UIView* top = ui->GetTopView(UILayer::FOREGROUND);
     if (auto* home = dynamic_cast<HomeView*>(top)) {
         switch (home->GetState()) {

@@ -34,11 +34,16 @@ std::string Lower(std::string text) {
 void MopubMediation::SetSdk(std::shared_ptr<AdSdk> newSdk) {
     if (sdk) DisconnectSdk();
     sdk = std::move(newSdk);
+    sdkPrepared = true; // a given SDK keeps its own settings
 }
 
 AdSdk& MopubMediation::GetSdk() {
     if (!sdk) {
-        auto simulated = std::make_shared<SimulatedAdNetwork>();
+        GameApplicationImpl* impl = GameApplication::GetImpl();
+        sdk = impl ? impl->MoPub_CreatePlatformApi() : std::make_shared<SimulatedAdNetwork>();
+    }
+    if (auto simulated = std::dynamic_pointer_cast<SimulatedAdNetwork>(sdk); simulated && !sdkPrepared) {
+        sdkPrepared = true;
         simulated->startSeconds = sdkStartSeconds;
         for (AdFormat f : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED_VIDEO})
             simulated->Defaults(f).showSeconds = adShowSeconds;
@@ -48,7 +53,6 @@ AdSdk& MopubMediation::GetSdk() {
             view->SetNetwork(simulated);
             overlay = view;
         }
-        sdk = std::move(simulated);
     }
     if (!sdkConnected) ConnectSdk();
     return *sdk;
@@ -490,6 +494,7 @@ void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const
             count("impression_rewarded_video", rvCount, rvReqTimer);
     }
     if (data.IsEmpty()) return;
+    impressionRecorded.Invoke(adUnitId, data);
 
     DeviceFacts facts;
     if (deviceFacts) {

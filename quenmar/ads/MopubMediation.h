@@ -39,6 +39,8 @@ public:
     Engine::Event<bool> LoadingEvent;
     // Raised whenever the SDK reports an interstitial dismissed (audio ads follow it).
     Engine::Event<> interstitialDismissedEvent;
+    // Each impression with its revenue data, once, on the main thread (attribution listens).
+    Engine::Event<const std::string&, const AdImpressionData&> impressionRecorded;
     BannerPosition bannerPosition = BannerPosition::BOTTOM_CENTER;
     BannerSize bannerSize;
     // When set, the next interstitial request is skipped once.
@@ -149,6 +151,7 @@ private:
     void OnRewardedExpired();
 
     std::shared_ptr<AdSdk> sdk;
+    bool sdkPrepared = false; // the simulated network got this component's settings and test-ad view
     Engine::Handle<TestAdOverlay> overlay;
     std::shared_ptr<ImpressionQueue> impressionQueue = std::make_shared<ImpressionQueue>();
     bool sdkConnected = false;

@@ -15,7 +15,7 @@ void QuenmarAdguardCallbackWrapper::Update() {
     if (framesUntilAnswer-- == 0) onInitFinished("initialized");
 }
 
-void QuenmarAdguardWrapper::Initialize(const std::string& /*qmUid*/, const std::string& /*quenmarToken*/,
+void QuenmarAdguardWrapper::Initialize(const std::string& qmUid, const std::string& quenmarToken,
                                        std::function<void(const std::string&)> initCallback) {
     Engine::Runtime* rt = Engine::Runtime::Current();
     if (!rt) return;
@@ -26,6 +26,10 @@ void QuenmarAdguardWrapper::Initialize(const std::string& /*qmUid*/, const std::
     }
     auto* wrapper = holder->AddComponent<QuenmarAdguardCallbackWrapper>();
     wrapper->initCallback = std::move(initCallback);
+    // The library's static "initialize"(activity, QMUID, token, true), simulated.
+    simulatedLibrary.qmUid = qmUid;
+    simulatedLibrary.quenmarToken = quenmarToken;
+    ++simulatedLibrary.starts;
     wrapper->framesUntilAnswer = simulatedLibraryAnswers ? 1 : -1;
 }
 

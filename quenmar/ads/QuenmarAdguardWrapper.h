@@ -21,6 +21,11 @@ public:
     void Update() override;
 };
 
+struct AdguardLibraryStart {
+    std::string qmUid, quenmarToken;
+    int starts = 0;
+};
+
 class QuenmarAdguardWrapper {
 public:
     static constexpr const char* OBJECT_NAME = "QuenmarAdguard";
@@ -30,6 +35,8 @@ public:
                            std::function<void(const std::string&)> initCallback);
     // When false the simulated library never answers.
     static inline bool simulatedLibraryAnswers = true;
+    // What the simulated library was last started with (memory only: the token is never logged).
+    static inline AdguardLibraryStart simulatedLibrary;
 };
 
 } // namespace Quenmar

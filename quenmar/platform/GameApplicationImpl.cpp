@@ -5,7 +5,10 @@
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/OfflineData.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/data/Guid.h"
+#include "quenmar/ads/AttributionComponent.h"
+#include "quenmar/ads/SimulatedAdNetwork.h"
 #include "quenmar/platform/PhoneScreenEffects.h"
 
 #include <algorithm>
@@ -21,6 +24,14 @@ bool ReachableBySetting() {
 }
 
 } // namespace
+
+std::shared_ptr<AdSdk> GameApplicationImpl::MoPub_CreatePlatformApi() {
+    return std::make_shared<SimulatedAdNetwork>();
+}
+
+AttributionComponent* GameApplicationImpl::Tenjin_CreateComponent(Engine::SceneObject& go) {
+    return go.AddComponent<AttributionComponent>();
+}
 
 void GameApplicationImpl::OpenURL(const std::string& url) {
     Logger::Info("Open URL: " + url);

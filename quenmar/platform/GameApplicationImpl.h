@@ -5,11 +5,20 @@
 
 #include "quenmar/platform/UIFeedbackType.h"
 
+#include <memory>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+namespace Engine {
+class SceneObject;
+}
+
 namespace Quenmar {
+
+class AdSdk;
+class AttributionComponent;
 
 enum class RuntimePlatform : int32_t { EDITOR = 0, ANDROID = 1, IOS = 2 };
 
@@ -21,6 +30,11 @@ public:
     virtual RuntimePlatform GetPlatform() const = 0;
     // True on the phone platforms, where backend tracking and device registration run.
     bool IsMobilePlatform() const { return GetPlatform() != RuntimePlatform::EDITOR; }
+
+    // The ad-mediation SDK's platform object. The desktop's adapters all give the simulated ad network.
+    virtual std::shared_ptr<AdSdk> MoPub_CreatePlatformApi();
+    // Adds the attribution SDK's platform component to `go` and returns it (here the recording stand-in).
+    virtual AttributionComponent* Tenjin_CreateComponent(Engine::SceneObject& go);
 
     // Shares a text, files and a link through the platform's share sheet.
     virtual void ShareMultiple(const std::string& body, const std::vector<std::string>* filePaths,

@@ -6,6 +6,7 @@
 #include "quenmar/PlayedLevelsFile.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/console/DebugTerminal.h"
+#include "quenmar/sdk/DeviceInfo.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/OfflineData.h"
 
@@ -180,6 +181,10 @@ TEST_F(Pipeline, KeysComeFromTheKeysFileOrTheirFallbackAndAreNeverLogged) {
     Boot();
     ASSERT_GE(LoadWithin(120), 0);
     EXPECT_EQ(app->GetQuenmarToken(), "sekret-token-123");
+    // The ad guard was started with the device's QMUID and the token.
+    EXPECT_EQ(QuenmarAdguardWrapper::simulatedLibrary.starts, 1);
+    EXPECT_EQ(QuenmarAdguardWrapper::simulatedLibrary.qmUid, DeviceInfo::Instance().QMUID());
+    EXPECT_EQ(QuenmarAdguardWrapper::simulatedLibrary.quenmarToken, "sekret-token-123");
     EXPECT_EQ(mediation->GetBannerAdUnit(), "banner-ios");
     EXPECT_EQ(mediation->GetInterstitialAdUnit(), "fallback-interstitial");
     EXPECT_EQ(mediation->GetRewardedVideoAdUnit(), "");
@@ -323,7 +328,9 @@ TEST_F(Pipeline, RegainingFocusOnlineLoadsTheConfigurationAgain) {
     app->OnApplicationFocus(true);
     Step(5);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(QuenmarTenjin::InitializeCount(), 1); // the connection came back
+    ASSERT_NE(QuenmarTenjin::GetComponent(), nullptr);
+    EXPECT_EQ(QuenmarTenjin::GetComponent()->GetConnectCount(),
+              2); // at start, and when the connection came back
 }
 
 TEST_F(Pipeline, LanguagesMapToTheGamesTextTables) {

@@ -3,9 +3,12 @@
 #include "support/quenmar/QuenmarFixture.h"
 
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/ads/QuenmarTenjin.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
 #include "quenmar/platform/GameApplicationAndroid.h"
+#include "quenmar/platform/GameApplicationEditor.h"
 #include "quenmar/sdk/TrackingManager.h"
+#include "quenmar/utilities/OfflineData.h"
 #include "quenmar/utilities/Utils.h"
 
 #include <thread>
@@ -369,3 +372,51 @@ TEST_F(Mediation, StartSdkHandsOverTheConfigurationAndReportsTheNetworks) {
 }
 
 } // namespace
+
+// Attribution connects once online with a key, waits for a connection when started offline, and receives
+// each impression once with its data.
+TEST_F(Mediation, AttributionConnectsWhenOnlineAndForwardsEachImpressionOnce) {
+    struct Case {
+        const char* name;
+        std::string key;
+        bool offlineAtStart;
+        int connectsAtStart, connectsAfterReturn;
+    };
+    for (const Case& c : std::vector<Case>{{"online", "tj-key", false, 1, 2},
+                                           {"offline at start", "tj-key", true, 0, 1},
+                                           {"no key", "", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        QuenmarTenjin::Reset();
+        OfflineData::SetInt(OFFLINE_SETTING, c.offlineAtStart ? 1 : 0);
+        QuenmarTenjin::Setup(c.key);
+        QuenmarTenjin::Initialize();
+        QuenmarTenjin::Initialize(); // only the first call acts
+        auto connects = [] {
+            AttributionComponent* a = QuenmarTenjin::GetComponent();
+            return a ? a->GetConnectCount() : 0;
+        };
+        EXPECT_TRUE(QuenmarTenjin::HasInitialized());
+        EXPECT_EQ(connects(), c.connectsAtStart);
+        OfflineData::SetInt(OFFLINE_SETTING, 0);
+        QuenmarTenjin::OnReturnFromBackground();
+        EXPECT_EQ(connects(), c.connectsAfterReturn);
+    }
+
+    EXPECT_EQ(QuenmarTenjin::GetComponent(), nullptr); // the last case never connected
+    QuenmarTenjin::Reset();
+    QuenmarTenjin::Setup("tj-key");
+    QuenmarTenjin::Initialize();
+    ASSERT_NE(QuenmarTenjin::GetComponent(), nullptr);
+    EXPECT_TRUE(QuenmarTenjin::GetComponent()->HasKey("tj-key"));
+    network->Defaults(AdFormat::INTERSTITIAL).impression.country = "DE";
+    AdsFrequencyDef def;
+    def.DelayLoadInt = 0;
+    Start(def);
+    ASSERT_TRUE(RunUntil([&] { return mediation->IsInterstitialReady(); }));
+    mediation->ShowInterstitial(nullptr);
+    Step(2);
+    const auto& forwarded = QuenmarTenjin::GetComponent()->GetImpressions();
+    ASSERT_EQ(forwarded.size(), 1u);
+    EXPECT_EQ(forwarded[0].first, "interstitial-unit");
+    EXPECT_EQ(forwarded[0].second.country, "DE");
+}

@@ -26,6 +26,7 @@
 #include "quenmar/LevelHash.h"
 #include "quenmar/PlayedLevelsFile.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/ads/SimulatedAdNetwork.h"
 #include "shop/CustomizeButton.h"
 #include "shop/ShopBuyButton.h"
 #include "shop/ShopCategoryPanel.h"
@@ -195,6 +196,27 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     WinAndTakeReward(false);
     ExpectHudLevelNumber(2);
     ExpectCashShownIsSaved();
+
+    // An interstitial on screen: the player closes it with its close button once the countdown ends,
+    // before the ad would end by itself.
+    auto* ads = Quenmar::MopubMediation::Instance();
+    ASSERT_TRUE(Until([&] { return ads->IsInterstitialReady(); }));
+    int closed = 0;
+    float seen = 0, length = 0;
+    ads->ShowInterstitial([&] { ++closed; });
+    ASSERT_TRUE(ads->IsShowingAd());
+    ASSERT_TRUE(Until(
+        [&] {
+            if (const auto& showing = ads->GetSimulatedNetwork()->GetShowing()) {
+                seen = showing->elapsed;
+                length = showing->duration;
+            }
+            return closed == 1;
+        },
+        nullptr, 60 * 5));
+    EXPECT_GE(seen, ads->GetSimulatedNetwork()->interstitialCloseAfterSeconds - 0.05f);
+    EXPECT_LT(seen, length - 0.2f);
+    ASSERT_TRUE(Until([] { return Playing(); }));
 
     // Win again with a video ready, take the rewarded double.
     ASSERT_TRUE(Until([] { return Quenmar::MopubMediation::Instance()->IsRewardedVideoReady(); }));

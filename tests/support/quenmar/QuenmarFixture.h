@@ -28,6 +28,7 @@ inline void ResetFrameworkState() {
     Quenmar::GameApplication::SetImpl(std::make_unique<Quenmar::GameApplicationEditor>());
     Quenmar::Logger::EnableLog = true;
     Quenmar::QuenmarAdguardWrapper::simulatedLibraryAnswers = true;
+    Quenmar::QuenmarAdguardWrapper::simulatedLibrary = {};
     Quenmar::CrossPromo::Reset();
     Quenmar::QuenmarTenjin::Reset();
 }
