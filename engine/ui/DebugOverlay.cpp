@@ -103,6 +103,7 @@ void DebugOverlay::LateUpdate(float dt) {
     Vector2 screen = runtime.GetScreenSize();
     io.DisplaySize = ImVec2(std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    io.FontGlobalScale = screen.y >= 1000 ? 2.0f : 1.0f; // the built-in font is tiny on a phone's screen
     const Input& input = runtime.GetInput();
     Vector2 pointer = input.GetPointerPosition(0);
     io.MousePos = ImVec2(pointer.x, screen.y - pointer.y); // pointer pixels have their origin bottom-left

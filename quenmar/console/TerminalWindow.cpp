@@ -41,6 +41,9 @@ void TerminalWindow::Draw(DebugTerminal& shell, bool takeFocus) {
         std::string line = input;
         input[0] = '\0';
         historyIndex = -1;
+        // The typed line joins the log above what it prints (a confirmation logs its command itself).
+        if (!shell.IsAwaitingConfirmation() && line.find_first_not_of(' ') != std::string::npos)
+            shell.Log("> " + line);
         shell.Submit(line);
     }
     // Enter leaves the line; the keyboard stays on it for the next command.
