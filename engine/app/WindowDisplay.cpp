@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace Engine {
 namespace {
 // Where the display's window stays reachable after the display is gone, until the process ends.
@@ -67,12 +69,32 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
                                                                 {SDL_SCANCODE_ESCAPE, Key::ESCAPE}};
             for (auto [code, key] : keys)
                 if (e.key.keysym.scancode == code) input.SetKey(key, e.type == SDL_KEYDOWN);
+            // Editing keys for typed text (repeats included, as a held backspace should repeat).
+            static const std::pair<SDL_Keycode, TextKey> textKeys[] = {
+                {SDLK_RETURN, TextKey::RETURN},
+                {SDLK_KP_ENTER, TextKey::RETURN},
+                {SDLK_BACKSPACE, TextKey::BACKSPACE},
+                {SDLK_TAB, TextKey::TAB},
+                {SDLK_UP, TextKey::UP},
+                {SDLK_DOWN, TextKey::DOWN},
+                {SDLK_LEFT, TextKey::LEFT},
+                {SDLK_RIGHT, TextKey::RIGHT},
+                {SDLK_DELETE, TextKey::DELETE},
+                {SDLK_BACKQUOTE, TextKey::TOGGLE_CONSOLE}};
+            if (e.type == SDL_KEYDOWN)
+                for (auto [sym, key] : textKeys)
+                    if (e.key.keysym.sym == sym && (!e.key.repeat || key != TextKey::TOGGLE_CONSOLE))
+                        input.InjectTextKey(key);
             // Escape is the desktop's back button.
             if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                 (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 input.InjectBack();
             break;
         }
+        case SDL_TEXTINPUT:
+            // The console key types its character too; it only toggles.
+            if (std::string(e.text.text) != "`") input.InjectText(e.text.text);
+            break;
         case SDL_MOUSEWHEEL:
             input.AddScroll(float(e.wheel.y));
             break;

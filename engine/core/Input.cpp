@@ -78,6 +78,8 @@ void Input::Dispatch() {
     scrollPending = 0;
     backPressed = backQueued;
     backQueued = false;
+    typed = std::move(typedPending);
+    typedPending.clear();
     std::vector<PointerEvent> events;
     events.swap(queued);
     std::stable_sort(receivers.begin(), receivers.end(), [](PointerReceiver* a, PointerReceiver* b) {

@@ -5,6 +5,7 @@
 #include "engine/math/Vector.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -32,6 +33,27 @@ public:
 // Keys the desktop build reads (a developer's free camera); a headless run has none held.
 enum class Key : int32_t { W = 0, A = 1, S = 2, D = 3, Q = 4, E = 5, LEFT_SHIFT = 6, ESCAPE = 7, COUNT = 8 };
 
+// The editing keys of typed text (a debug console's input line); TOGGLE_CONSOLE is the desktop's backquote.
+enum class TextKey : int32_t {
+    RETURN = 0,
+    BACKSPACE = 1,
+    TAB = 2,
+    UP = 3,
+    DOWN = 4,
+    LEFT = 5,
+    RIGHT = 6,
+    DELETE = 7,
+    TOGGLE_CONSOLE = 8,
+    COUNT = 9
+};
+
+// One piece of typed input, in the order it was typed: some text, or an editing key.
+struct TypedInput {
+    std::string text;
+    bool isKey = false;
+    TextKey key = TextKey::RETURN;
+};
+
 class Input {
 public:
     // Queues an event for the next frame's dispatch.
@@ -42,6 +64,12 @@ public:
     void InjectUp(Vector2 p, int id = 0);
     // The platform's back action (Escape on the desktop, the phone's back button), for the next frame.
     void InjectBack() { backQueued = true; }
+
+    // Typed text and editing keys, as the window sends them and as tests script them, for the next frame.
+    void InjectText(const std::string& utf8) { typedPending.push_back({utf8, false, TextKey::RETURN}); }
+    void InjectTextKey(TextKey key) { typedPending.push_back({"", true, key}); }
+    // What was typed since the previous frame, in order.
+    const std::vector<TypedInput>& GetTypedInput() const { return typed; }
 
     void AddReceiver(PointerReceiver* r);
     void RemoveReceiver(PointerReceiver* r);
@@ -94,6 +122,7 @@ private:
     Vector2 motionPending, motion;
     float scrollPending = 0, scroll = 0;
     bool cursorLocked = false;
+    std::vector<TypedInput> typedPending, typed;
 };
 
 } // namespace Engine

@@ -1,8 +1,27 @@
 #include "quenmar/console/DebugTerminal.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/ui/DebugOverlay.h"
+#include "quenmar/console/TerminalWindow.h"
+
 #include <sstream>
 
 namespace Quenmar {
+
+DebugTerminal::DebugTerminal() : window(std::make_unique<TerminalWindow>()) {}
+
+DebugTerminal::~DebugTerminal() = default;
+
+void DebugTerminal::OnCreate() {
+    if (Engine::Runtime* rt = Engine::Runtime::Current())
+        Engine::DebugOverlay::Of(*rt).AddPanel(
+            this, [this, rt] { window->Draw(*this, Engine::DebugOverlay::Of(*rt).IsAppearing()); });
+}
+
+void DebugTerminal::OnDestroy() {
+    if (Engine::Runtime* rt = Engine::Runtime::Current())
+        if (auto* overlay = rt->GetSystem<Engine::DebugOverlay>()) overlay->RemovePanel(this);
+}
 
 void DebugTerminal::RegisterCommand(const std::string& name, const std::string& help,
                                     std::function<void()> run) {

@@ -7,10 +7,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Quenmar {
+
+class TerminalWindow;
 
 class DebugTerminal : public Engine::Component {
 public:
@@ -24,6 +27,13 @@ public:
         bool destructive = false;
     };
     static constexpr const char* CONFIRM_WORD = "yes";
+
+    DebugTerminal();
+    ~DebugTerminal() override;
+    // Its window joins the debug overlay (toggled with the console key) while the component lives.
+    void OnCreate() override;
+    void OnDestroy() override;
+    TerminalWindow& GetWindow() { return *window; }
 
     // Adds or replaces a command without arguments.
     void RegisterCommand(const std::string& name, const std::string& help, std::function<void()> run);
@@ -57,6 +67,7 @@ private:
     std::vector<std::string> history;
     std::string pending;
     Arguments pendingArgs;
+    std::unique_ptr<TerminalWindow> window;
 };
 
 } // namespace Quenmar
