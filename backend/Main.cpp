@@ -19,7 +19,7 @@ const char* USAGE =
     "                    [--pool N] [--max-body BYTES] [--access-log]\n"
     "  --port N          port to listen on (default 8080; 0 picks a free one)\n"
     "  --bind ADDRESS    address to listen on (default 127.0.0.1: this machine only)\n"
-    "  --store SPEC      where requests are stored (default $TALL_BACKEND_STORE, else\n"
+    "  --store WHERE     where requests are stored (default $TALL_BACKEND_STORE, else\n"
     "                    sqlite:tall-backend.sqlite); PostgreSQL takes its password from\n"
     "                    PGPASSWORD or ~/.pgpass rather than the command line\n"
     "  --token-file FILE file whose first line is the expected Quenmar-Token (default\n"

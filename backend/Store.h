@@ -41,6 +41,6 @@ public:
 // Opens the store a "--store" value names: "sqlite:PATH" or "postgres:CONNSTRING" (libpq's key=value or
 // URI form; the password is best left to PGPASSWORD or ~/.pgpass). Creates the tables when missing.
 // poolSize is the number of database connections (PostgreSQL only). Throws StoreError.
-std::unique_ptr<Store> OpenStore(const std::string& spec, int poolSize = 8);
+std::unique_ptr<Store> OpenStore(const std::string& location, int poolSize = 8);
 
 } // namespace BackendServer

@@ -38,7 +38,7 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "sqlite") {
-            spec = "sqlite:" + (folder.Path() / "store.sqlite").string();
+            location = "sqlite:" + (folder.Path() / "store.sqlite").string();
         } else {
             std::string base = ClusterConnString();
             if (base.empty()) {
@@ -52,9 +52,9 @@ protected:
             schema = "t" + std::to_string(random()) + std::to_string(random());
             admin = std::make_unique<pqxx::connection>(base);
             pqxx::nontransaction(*admin).exec("CREATE SCHEMA " + schema);
-            spec = "postgres:" + base + " options='-c search_path=" + schema + "'";
+            location = "postgres:" + base + " options='-c search_path=" + schema + "'";
         }
-        store = OpenStore(spec);
+        store = OpenStore(location);
     }
     void TearDown() override {
         store.reset();
@@ -89,7 +89,7 @@ protected:
     }
 
     TestBackend::TempFolder folder;
-    std::string spec, schema;
+    std::string location, schema;
     std::unique_ptr<pqxx::connection> admin;
     std::unique_ptr<Store> store;
 };
@@ -226,7 +226,7 @@ TEST_P(StoreTest, LargeSubmissionsAreWrittenWhole) {
 // Two backends on one database (or one SQLite file) taking the same batches at once, as when a device
 // resends a batch whose answer it never got: every event is stored exactly once.
 TEST_P(StoreTest, TwoStoresTakingTheSameBatchesAtOnceStoreEachEventOnce) {
-    std::unique_ptr<Store> other = OpenStore(spec);
+    std::unique_ptr<Store> other = OpenStore(location);
     constexpr int THREADS = 4, BATCHES = 25, PER_BATCH = 5;
     std::atomic<int64_t> stored{0}, duplicates{0};
     std::vector<std::thread> threads;
