@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/GameInfo.h"
 #include "quenmar/ads/AdUnit.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
 #include "quenmar/ads/TestAdOverlay.h"
@@ -520,6 +521,8 @@ void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const
         facts.userId = DeviceInfo::Instance().QMUID();
         GameApplicationImpl* impl = GameApplication::GetImpl();
         facts.ios = impl && impl->GetPlatform() == RuntimePlatform::IOS;
+        GameApplication* app = GameApplication::Instance();
+        if (const GameInfo* info = app ? app->GetGameInfo() : nullptr) facts.bundleId = info->bundleId;
     }
     TrackingImpressionEvent record;
     record.adUnitId = adUnitId;
