@@ -128,8 +128,9 @@ void DebugOverlay::LateUpdate(float dt) {
     ImGui::Render();
     frameBuilt = true;
     // A focused window (a window takes the focus when it appears or is tapped; a tap on the game takes it
-    // away) or an item in use has the keyboard.
-    keyboardWanted = ImGui::IsAnyItemActive() || context->NavWindow != nullptr;
+    // away) or an item in use has the keyboard; a window folded to its title bar has nothing to type into.
+    ImGuiWindow* focused = context->NavWindow;
+    keyboardWanted = ImGui::IsAnyItemActive() || (focused && !focused->RootWindow->Collapsed);
     appearing = false;
 }
 

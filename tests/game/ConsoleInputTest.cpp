@@ -1,7 +1,7 @@
 // The debug console open over the game, with a scripted pointer and keyboard as a developer uses them: a tap
 // on the console's window never presses the game's button under it, a tap beside it does; a drag that
 // starts on the window does not steer the runner; while the console has the keyboard, typing neither moves
-// the free camera nor goes back; a tap on the game gives the keys back to it.
+// the free camera nor goes back; a tap on the game, or folding the console, gives the keys back to it.
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
@@ -228,6 +228,15 @@ TEST_F(ConsoleOverRunner, TypingIntoTheConsoleNeitherMovesTheFreeCameraNorGoesBa
     Release(At(0.8f));
     Frames(2);
     EXPECT_EQ(HoldKey(Key::W, "w"), 0);
+    EXPECT_EQ(terminal->GetWindow().GetInputLine(), "dw");
+
+    // Folded to its title bar (the arrow at its top left), it has no typing line: the keys are the game's.
+    Vector2 arrow{ScreenWidth() * 0.075f, runtime->GetScreenSize().y * (1 - 0.0625f)};
+    Press(arrow);
+    Frames(1);
+    Release(arrow);
+    Frames(2);
+    EXPECT_GT(HoldKey(Key::D, "d"), 0);
     EXPECT_EQ(terminal->GetWindow().GetInputLine(), "dw");
 
     ConsoleKey(); // closed: the keys and the back action are the game's
