@@ -257,6 +257,43 @@ TEST_F(Mediation, RewardedResultFollowsTheRewardWithinThreeSecondsAfterClosing) 
     }
 }
 
+// The game usually stands still under a video (time scale 0): the three seconds after closing are real time.
+TEST_F(Mediation, TheRewardWaitCountsRealTimeWhileGameTimeStands) {
+    struct Case {
+        const char* name;
+        float rewardDelay; // after closing; < 0: no reward
+        bool expected;
+        double resultAfterClose;
+    };
+    const std::vector<Case> cases = {{"pays 2 s after closing", 2, true, 2}, {"never pays", -1, false, 3}};
+    for (const Case& c : cases) {
+        AdScript script;
+        script.rewardDelaySeconds = c.rewardDelay;
+        script.reward = c.rewardDelay >= 0;
+        network->Script(AdFormat::REWARDED_VIDEO, script);
+    }
+    AdsFrequencyDef def;
+    def.DelayLoadRV = 0;
+    Start(def);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt().GetClock().timeScale = 1;
+        ASSERT_TRUE(RunUntil([&] { return mediation->IsRewardedVideoReady(); }));
+        rt().GetClock().timeScale = 0;
+        double closedAt = -1, resultAt = -1;
+        std::optional<bool> result;
+        mediation->ShowRewardedVideo(
+            [&](bool paid) {
+                result = paid;
+                resultAt = network->Now();
+            },
+            [&] { closedAt = network->Now(); });
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.expected);
+        EXPECT_NEAR(resultAt - closedAt, c.resultAfterClose, SLACK);
+    }
+}
+
 TEST_F(Mediation, RewardedWithNothingLoadedFailsAtOnce) {
     network->Defaults(AdFormat::REWARDED_VIDEO).answers = false;
     Start();
