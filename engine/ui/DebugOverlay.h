@@ -2,8 +2,8 @@
 // hidden until toggled with the console key; while shown it takes the typed text, builds its frame after the
 // game's update and draws it after the scene in window mode. As ImGui windows do, a panel takes the pointers
 // that go down on it, and the focused panel (the console with its typing line) takes the keyboard: the game
-// sees neither, while taps elsewhere (which also take the focus off the panels) reach it as before. Headless runs build the
-// same frames without drawing them, so the panels' behaviour can be tested.
+// sees neither, while taps elsewhere (which also take the focus off the panels) reach it as before.
+// Headless runs build the same frames without drawing them, so the panels' behaviour can be tested.
 #pragma once
 
 #include "engine/core/Input.h"
