@@ -194,6 +194,8 @@ TEST_F(Mediation, SecondInterstitialRequestKeepsTheFirstCallersClose) {
     ASSERT_TRUE(RunUntil([&] { return mediation->IsInterstitialReady(); }));
     int first = 0, second = 0;
     mediation->ShowInterstitial([&] { ++first; });
+    size_t requests = network->RequestTimes(AdFormat::INTERSTITIAL).size();
+    double secondAt = network->Now();
     mediation->ShowInterstitial([&] { ++second; });
     EXPECT_EQ(second, 1); // at once
     EXPECT_EQ(first, 0);
@@ -201,6 +203,10 @@ TEST_F(Mediation, SecondInterstitialRequestKeepsTheFirstCallersClose) {
     Run(1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+    // The second request also restarted loading, RetryTime after it (inside the interval of the first).
+    ASSERT_TRUE(
+        RunUntil([&] { return network->RequestTimes(AdFormat::INTERSTITIAL).size() > requests; }, 15));
+    EXPECT_NEAR(network->RequestTimes(AdFormat::INTERSTITIAL).back() - secondAt, 10, SLACK);
 }
 
 TEST_F(Mediation, RewardedResultFollowsTheRewardWithinThreeSecondsAfterClosing) {
