@@ -57,7 +57,7 @@ protected:
         Random::InitState(5);
         Heel::HeelGameData::ResetLocalState();
         ASSERT_TRUE(runtime->LoadSceneNow("Boot"));
-        ASSERT_TRUE(Until([this] { return Game::Instance() && Game::Instance()->IsRunning() && Hud(); }));
+        ASSERT_TRUE(Until([] { return Game::Instance() && Game::Instance()->IsRunning() && Hud(); }));
         // Playing: the splash and the fade that covered the level are gone.
         ASSERT_TRUE(Until([] {
             UIManager* ui = UIManager::Instance();
