@@ -111,7 +111,7 @@ private:
 
 std::unique_ptr<Store> OpenPostgresStore(const std::string& connString, int poolSize) {
     auto store = std::make_unique<SqlStore>(
-        SqlDialect{"BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"},
+        SqlDialect{"BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY", "TEXT COLLATE \"C\""},
         [connString] { return std::make_unique<PostgresConnection>(connString); }, poolSize);
     return store;
 }

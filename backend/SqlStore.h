@@ -42,6 +42,8 @@ public:
 struct SqlDialect {
     // The auto-numbered primary key column.
     std::string idColumn;
+    // Text compared byte by byte (the account database's paths: prefix ranges and key order).
+    std::string byteText = "TEXT";
 };
 
 class SqlStore : public Store {
@@ -62,6 +64,10 @@ public:
     std::vector<PushRecord> PushRegistrations() override;
     std::vector<PingRecord> Pings() override;
     StatusSummary Summary(size_t recent) override;
+    std::vector<DatabaseEntry> DatabaseRead(const std::string& path,
+                                            const std::vector<std::string>& ancestors) override;
+    std::vector<DatabaseEntry> DatabaseChildren(const std::string& parent, bool byOrder,
+                                                int64_t limit) override;
 
 private:
     class Lease;
@@ -71,6 +77,8 @@ private:
         std::promise<SubmitResult> done;
     };
     static SubmitResult Write(SqlConnection& db, const Submission& s);
+    // The database write of a submission; the reason when it is refused (nothing written then).
+    static std::string WriteEntry(SqlConnection& db, const DatabaseWrite& w, int64_t nowMs);
     void WriteLoop();
     // Runs work on a free connection inside one transaction; rolled back when it throws.
     template <class F> auto Transaction(F&& work);
