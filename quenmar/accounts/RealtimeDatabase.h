@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quenmar/accounts/AuthService.h"
+#include "quenmar/accounts/DatabaseService.h"
 #include "quenmar/accounts/DocumentStore.h"
 #include "quenmar/accounts/ServiceThread.h"
 
@@ -20,15 +21,7 @@
 
 namespace Quenmar {
 
-struct DatabaseResult {
-    bool ok = false;
-    bool canceled = false;
-    std::string error;
-    Engine::Json value;                                         // null when the node is empty
-    std::vector<std::pair<std::string, Engine::Json>> children; // queries: in order, lowest first
-};
-
-class RealtimeDatabase {
+class RealtimeDatabase : public DatabaseService {
 public:
     static constexpr const char* DOCUMENT = "accounts_database";
 
@@ -36,17 +29,11 @@ public:
     RealtimeDatabase(AuthenticationService& auth, DocumentStore& store, ServiceThread& worker,
                      std::string rootPath);
 
-    using Callback = std::function<void(DatabaseResult)>;
-    // Every call names the caller by its id token (empty: not signed in); reads need a signed-in caller.
-    void Get(const std::string& path, const std::string& idToken, Callback onWorker);
-    // Writes a value (null removes the node) when the rules allow it.
-    void Set(const std::string& path, Engine::Json value, const std::string& idToken, Callback onWorker);
-    void Remove(const std::string& path, const std::string& idToken, Callback onWorker) {
-        Set(path, nullptr, idToken, std::move(onWorker));
-    }
-    // The children of path ordered by their child `orderBy` (then by key), keeping the last `limitToLast`.
+    void Get(const std::string& path, const std::string& idToken, Callback onWorker) override;
+    void Set(const std::string& path, Engine::Json value, const std::string& idToken,
+             Callback onWorker) override;
     void QueryLast(const std::string& path, const std::string& orderBy, int limitToLast,
-                   const std::string& idToken, Callback onWorker);
+                   const std::string& idToken, Callback onWorker) override;
     // The next call ends cancelled or with an error (queued; tests).
     void ScriptNextCall(ScriptedOutcome outcome);
     // Reads answered so far (gets and queries), so a test can tell a cached answer from a read.
