@@ -87,6 +87,39 @@ std::string RealtimeDatabase::CheckWrite(const std::string& path, const Engine::
     return "no rule allows writing " + path;
 }
 
+namespace {
+// A score board is an object of entries (none left once they were removed), each an object itself; a
+// score entry is a record of plain values.
+bool IsBoard(const Engine::Json& node) {
+    return node.is_object() &&
+           std::all_of(node.begin(), node.end(), [](const Engine::Json& child) { return child.is_object(); });
+}
+} // namespace
+
+std::string RealtimeDatabase::Overlap(const std::vector<std::string>& parts, bool removing) {
+    // Boards nest ("user-scores"/{uid} beside "user-scores"/{board}/{uid}), so a score write could land
+    // inside another player's entry, or replace a whole board of other players' entries.
+    if (parts.size() <= root.size() + 1 || parts[root.size()] != "user-scores") return "";
+    std::vector<std::string> above(parts.begin(),
+                                   parts.begin() + static_cast<std::ptrdiff_t>(root.size() + 1));
+    for (size_t i = root.size() + 1; i + 1 < parts.size(); ++i) {
+        above.push_back(parts[i]);
+        if (Engine::Json* node = Node(above, false); node && !IsBoard(*node))
+            return JoinPath(parts) + " lies inside the entry " + JoinPath(above);
+    }
+    if (removing) return "";
+    if (Engine::Json* node = Node(parts, false); node && !node->empty() && IsBoard(*node))
+        return JoinPath(parts) + " holds other entries";
+    return "";
+}
+
+std::string RealtimeDatabase::JoinPath(const std::vector<std::string>& parts) {
+    std::string path;
+    for (const std::string& p : parts)
+        path += (path.empty() ? "" : "/") + p;
+    return path;
+}
+
 Engine::Json* RealtimeDatabase::Node(const std::vector<std::string>& parts, bool create) {
     Engine::Json* node = &tree;
     for (const std::string& p : parts) {
@@ -161,8 +194,10 @@ void RealtimeDatabase::Set(const std::string& path, Engine::Json value, const st
         if (!denied.empty()) {
             r.error = "permission denied: " + denied;
             Logger::Warning("[Database] write to " + path + " refused: " + denied);
+        } else if (std::lock_guard lock(mutex); !(denied = Overlap(Split(path), value.is_null())).empty()) {
+            r.error = "permission denied: " + denied;
+            Logger::Warning("[Database] write to " + path + " refused: " + denied);
         } else {
-            std::lock_guard lock(mutex);
             std::vector<std::string> parts = Split(path);
             if (value.is_null()) {
                 std::string last = parts.back();

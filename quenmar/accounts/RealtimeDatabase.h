@@ -45,6 +45,9 @@ public:
 private:
     std::optional<DatabaseResult> Scripted();
     static std::vector<std::string> Split(const std::string& path);
+    static std::string JoinPath(const std::vector<std::string>& parts);
+    // Why a write at parts would reach other entries (mutex held), "" when it would not.
+    std::string Overlap(const std::vector<std::string>& parts, bool removing);
     Engine::Json* Node(const std::vector<std::string>& parts, bool create);
     void Persist();
 

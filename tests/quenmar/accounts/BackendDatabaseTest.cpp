@@ -182,6 +182,39 @@ TEST_F(BackendDatabaseTest, TheBackendRefusesWhatTheStandInRefuses) {
     EXPECT_EQ(Stored("users/" + me), Engine::Json({{"v", 3}, {"extra", "kept"}})) << "keys keep their order";
 }
 
+// Boards nest (a board's entries beside the entries of a board named like an account), so an entry's own
+// path can reach into another player's entry, or over a board of other players' entries: both refuse it.
+TEST_F(BackendDatabaseTest, AScoreWriteNeverReachesIntoOrOverOtherPlayersEntries) {
+    const Engine::Json score = {{"s", 10}, {"n", "x"}, {"p", ""}, {"t", 5}};
+    std::string victim = Player(SignInState::GOOGLE, Providers::GOOGLE, "g-victim");
+    const std::string victimToken = Token();
+    std::string me = Player(SignInState::FACEBOOK, Providers::FACEBOOK, "fb-me");
+    const std::string myToken = Token();
+    struct Step {
+        std::string path;
+        const std::string& token;
+        bool allowed;
+    };
+    const Step steps[] = {
+        {"user-scores/" + victim, victimToken, true},            // the victim's entry on the unnamed board
+        {"user-scores/" + victim + "/" + me, myToken, false},    // would land inside it
+        {"user-scores/" + me + "/" + victim, victimToken, true}, // a board named like my account
+        {"user-scores/" + me, myToken, false},                   // would replace that board
+        {"user-scores/" + victim, victimToken, true},            // an entry replaces itself
+    };
+    for (const Step& step : steps) {
+        DatabaseResult local =
+            Await([&](auto cb) { services->database.Set(step.path, score, step.token, cb); });
+        DatabaseResult remote =
+            Await([&](auto cb) { services->Remote()->Set(step.path, score, step.token, cb); });
+        EXPECT_EQ(local.ok, step.allowed) << step.path << ": " << local.error;
+        EXPECT_EQ(remote.ok, step.allowed) << step.path << ": " << remote.error;
+    }
+    EXPECT_EQ(Tree()["user-scores"][victim], score) << "the victim's entry is untouched";
+    EXPECT_EQ(Stored("user-scores/" + victim), score);
+    EXPECT_EQ(Stored("user-scores/" + me + "/" + victim), score);
+}
+
 // The endpoint as anyone on the network meets it: a valid token of the wrong account and a forged token
 // both get 403, and nothing is written.
 TEST_F(BackendDatabaseTest, AForeignWriteIsRefusedWith403WithAValidOrAForgedToken) {
