@@ -169,6 +169,7 @@ struct StatusSummary {
     int64_t impressionCount = 0;
     double revenue = 0;
     int64_t pushCount = 0;
+    int64_t databaseEntries = 0;
     std::vector<DeviceSummary> devices;
     std::vector<NameCount> eventsByName;
     std::vector<EventRecord> recentEvents;

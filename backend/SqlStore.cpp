@@ -465,6 +465,7 @@ StatusSummary SqlStore::Summary(size_t recent) {
         s.impressionCount = ToInt(impressions.at(0));
         s.revenue = ToDouble(impressions.at(1));
         s.pushCount = ToInt(db.Exec("SELECT COUNT(*) FROM push_registrations").rows.at(0).at(0));
+        s.databaseEntries = ToInt(db.Exec("SELECT COUNT(*) FROM db_entries").rows.at(0).at(0));
         for (const auto& r :
              db.Exec(
                    "SELECT " + DEVICE_COLUMNS +

@@ -350,6 +350,7 @@ TEST_P(DatabaseStoreTest, EntriesReadBackAtBelowAndAboveAPath) {
         << "the entry holding a deeper path";
     EXPECT_TRUE(store->DatabaseRead("users/u2", {"users"}).empty());
     EXPECT_EQ(store->DatabaseRead("", {}).size(), 4u);
+    EXPECT_EQ(store->Summary(1).databaseEntries, 4) << "counted for the status page";
 
     Put("user-friends/u1/f1", std::nullopt);
     EXPECT_EQ(Names(store->DatabaseRead("user-friends/u1", {"user-friends"})),
