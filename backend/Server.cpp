@@ -337,7 +337,6 @@ void Server::HandleDatabase(DatabaseCall call, const httplib::Request& req, http
     std::optional<AccountCaller> caller;
     const std::string bearer = req.get_header_value(ACCOUNT_HEADER);
     if (bearer.rfind("Bearer ", 0) == 0) caller = VerifyAccountToken(bearer.substr(7), options.accountKey);
-    s.request.qmUid = caller ? caller->uid : "";
     const AccountCaller nobody;
     const AccountCaller& who = caller ? *caller : nobody;
 

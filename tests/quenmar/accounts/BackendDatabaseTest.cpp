@@ -124,10 +124,10 @@ TEST_F(BackendDatabaseTest, SignInScoresAndTheLeaderboardGoThroughTheBackend) {
 
 TEST_F(BackendDatabaseTest, TheBackendRefusesWhatTheStandInRefuses) {
     std::string other = Player(SignInState::GOOGLE, Providers::GOOGLE, "g-other");
-    std::string me = Player(SignInState::FACEBOOK, Providers::FACEBOOK, "fb-me");
-    // Linked later: a fresh token names the new identity too.
-    Identity(Providers::GOOGLE, "g-me", "g-me");
-    ASSERT_EQ(Login(SignInState::GOOGLE, true), Outcome::SUCCESS);
+    std::string me = Player(SignInState::GOOGLE, Providers::GOOGLE, "g-me");
+    // Facebook linked later: a fresh token names that identity too, so "facebook-users"/fb-me is writable.
+    Identity(Providers::FACEBOOK, "fb-me", "fb-me");
+    ASSERT_EQ(Login(SignInState::FACEBOOK, true), Outcome::SUCCESS);
     const Engine::Json score = {{"s", 10}, {"n", "me"}, {"p", ""}, {"t", 5}};
     struct Case {
         std::string path;
