@@ -106,6 +106,9 @@ std::string DatabaseRules::CheckWrite(const std::vector<std::string>& keys, cons
 std::string DatabaseRules::CheckRead(const std::vector<std::string>& keys,
                                      const AccountCaller& caller) const {
     if (caller.uid.empty()) return "not signed in";
+    // The root (or above it) holds every account's progress record.
+    if (keys.size() <= root.size() && std::equal(keys.begin(), keys.end(), root.begin()))
+        return "/" + JoinDatabasePath(keys) + " holds other accounts' records";
     // A progress record is read by its own account only; scores, friends and the index are shared.
     if (keys.size() > root.size() && std::equal(root.begin(), root.end(), keys.begin()) &&
         keys[root.size()] == "users" && (keys.size() != root.size() + 2 || keys.back() != caller.uid))

@@ -166,6 +166,11 @@ void RealtimeDatabase::Get(const std::string& path, const std::string& idToken, 
             return onWorker(r);
         }
         std::vector<std::string> parts = Split(path);
+        // The root (or above it) holds every account's progress record.
+        if (parts.size() <= root.size() && std::equal(parts.begin(), parts.end(), root.begin())) {
+            r.error = "permission denied: /" + JoinPath(parts) + " holds other accounts' records";
+            return onWorker(r);
+        }
         // A progress record is read by its own account only; scores, friends and the index are shared.
         if (parts.size() > root.size() && parts[root.size()] == "users" &&
             (parts.size() != root.size() + 2 || parts.back() != *uid)) {

@@ -170,6 +170,8 @@ TEST_F(BackendDatabaseTest, TheBackendRefusesWhatTheStandInRefuses) {
     for (auto [path, readable] : {std::pair{"users/" + other, false},
                                   {"users/" + me, true},
                                   {std::string("users"), false},
+                                  {std::string(""), false},
+                                  {std::string("/"), false},
                                   {"users/" + me + "/v", false},
                                   {"user-scores/level", true},
                                   {"facebook-users/fb-me", true}}) {
