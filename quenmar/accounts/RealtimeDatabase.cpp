@@ -120,6 +120,18 @@ std::string RealtimeDatabase::JoinPath(const std::vector<std::string>& parts) {
     return path;
 }
 
+std::string RealtimeDatabase::CheckRead(const std::vector<std::string>& parts, const std::string& uid) const {
+    if (uid.empty()) return "not signed in";
+    // The root (or above it) holds every account's progress record.
+    if (parts.size() <= root.size() && std::equal(parts.begin(), parts.end(), root.begin()))
+        return "/" + JoinPath(parts) + " holds other accounts' records";
+    // A progress record is read by its own account only; scores, friends and the index are shared.
+    if (parts.size() > root.size() && parts[root.size()] == "users" &&
+        (parts.size() != root.size() + 2 || parts.back() != uid))
+        return JoinPath(parts) + " belongs to another account";
+    return "";
+}
+
 Engine::Json* RealtimeDatabase::Node(const std::vector<std::string>& parts, bool create) {
     Engine::Json* node = &tree;
     for (const std::string& p : parts) {
@@ -160,21 +172,10 @@ void RealtimeDatabase::Get(const std::string& path, const std::string& idToken, 
         ++reads;
         if (auto s = Scripted()) return onWorker(*s);
         DatabaseResult r;
-        std::optional<std::string> uid = auth.VerifyIdToken(idToken);
-        if (!uid) {
-            r.error = "permission denied: not signed in";
-            return onWorker(r);
-        }
         std::vector<std::string> parts = Split(path);
-        // The root (or above it) holds every account's progress record.
-        if (parts.size() <= root.size() && std::equal(parts.begin(), parts.end(), root.begin())) {
-            r.error = "permission denied: /" + JoinPath(parts) + " holds other accounts' records";
-            return onWorker(r);
-        }
-        // A progress record is read by its own account only; scores, friends and the index are shared.
-        if (parts.size() > root.size() && parts[root.size()] == "users" &&
-            (parts.size() != root.size() + 2 || parts.back() != *uid)) {
-            r.error = "permission denied: " + path + " belongs to another account";
+        if (std::string denied = CheckRead(parts, auth.VerifyIdToken(idToken).value_or(""));
+            !denied.empty()) {
+            r.error = "permission denied: " + denied;
             return onWorker(r);
         }
         {
@@ -225,13 +226,15 @@ void RealtimeDatabase::QueryLast(const std::string& path, const std::string& ord
         ++reads;
         if (auto s = Scripted()) return onWorker(*s);
         DatabaseResult r;
-        if (!auth.VerifyIdToken(idToken)) {
-            r.error = "permission denied: not signed in";
+        std::vector<std::string> parts = Split(path);
+        if (std::string denied = CheckRead(parts, auth.VerifyIdToken(idToken).value_or(""));
+            !denied.empty()) {
+            r.error = "permission denied: " + denied;
             return onWorker(r);
         }
         {
             std::lock_guard lock(mutex);
-            Engine::Json* node = Node(Split(path), false);
+            Engine::Json* node = Node(parts, false);
             if (node && node->is_object())
                 for (auto& [key, child] : node->items())
                     r.children.emplace_back(key, child);

@@ -39,6 +39,8 @@ public:
     // Reads answered so far (gets and queries), so a test can tell a cached answer from a read.
     int GetReadCount() const { return reads.load(); }
 
+    // Empty when `uid` may read the node at `parts` (or query its children), else the reason.
+    std::string CheckRead(const std::vector<std::string>& parts, const std::string& uid) const;
     // Empty when `uid` may write `value` at `path`, else the reason.
     std::string CheckWrite(const std::string& path, const Engine::Json& value, const std::string& uid) const;
 

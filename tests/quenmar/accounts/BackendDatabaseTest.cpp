@@ -180,6 +180,17 @@ TEST_F(BackendDatabaseTest, TheBackendRefusesWhatTheStandInRefuses) {
         EXPECT_EQ(local.ok, readable) << path;
         EXPECT_EQ(remote.ok, readable) << path << ": " << remote.error;
         EXPECT_EQ(remote.value, local.value) << path;
+        // Queries read the same nodes' children under the same rule (a list's entries; what the two list
+        // for a single record's fields is not compared).
+        DatabaseResult localQuery =
+            Await([&](auto cb) { services->database.QueryLast(path, "s", 10, token, cb); });
+        DatabaseResult remoteQuery =
+            Await([&](auto cb) { services->Remote()->QueryLast(path, "s", 10, token, cb); });
+        EXPECT_EQ(localQuery.ok, readable) << "query " << path;
+        EXPECT_EQ(remoteQuery.ok, readable) << "query " << path << ": " << remoteQuery.error;
+        if (path.rfind("user-scores", 0) == 0) {
+            EXPECT_EQ(remoteQuery.children, localQuery.children) << path;
+        }
     }
     EXPECT_EQ(Stored("users/" + me), Engine::Json({{"v", 3}, {"extra", "kept"}})) << "keys keep their order";
 }
