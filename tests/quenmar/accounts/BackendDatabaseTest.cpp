@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <future>
+#include <thread>
 
 using namespace Quenmar;
 using Outcome = TestSupport::AccountsFixture::Outcome;
@@ -193,6 +194,28 @@ TEST_F(BackendDatabaseTest, TheBackendRefusesWhatTheStandInRefuses) {
         }
     }
     EXPECT_EQ(Stored("users/" + me), Engine::Json({{"v", 3}, {"extra", "kept"}})) << "keys keep their order";
+}
+
+TEST_F(BackendDatabaseTest, AnswersArriveOnTheWorkerThreadAndReachTheManagerOnTheMainThread) {
+    Player(SignInState::FACEBOOK, Providers::FACEBOOK, "fb-ann");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::promise<std::thread::id> answeredOn;
+    services->Remote()->Get("facebook-users/fb-ann", Token(),
+                            [&](DatabaseResult) { answeredOn.set_value(std::this_thread::get_id()); });
+    EXPECT_NE(answeredOn.get_future().get(), mainThread);
+
+    std::optional<DatabaseResult> got;
+    std::thread::id ranOn;
+    manager->GetDatabase().Get("facebook-users/fb-ann", [&](DatabaseResult r) {
+        got = std::move(r);
+        ranOn = std::this_thread::get_id();
+    });
+    services->WaitIdle();
+    EXPECT_FALSE(got) << "ran before the main thread took it";
+    Step();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(ranOn, mainThread);
+    EXPECT_EQ(got->value, manager->GetUserId());
 }
 
 // Boards nest (a board's entries beside the entries of a board named like an account), so an entry's own
