@@ -197,7 +197,7 @@ template <class F> auto SqlStore::Transaction(F&& work) {
 }
 
 SqlStore::SqlStore(SqlDialect dialect, Connect connect, int poolSize, bool groupCommit)
-    : groupCommit(groupCommit) {
+    : dialect(dialect), groupCommit(groupCommit) {
     for (int i = 0; i < std::max(poolSize, 1); ++i)
         idle.push_back(connect());
     Transaction([&](SqlConnection& db) {
@@ -218,7 +218,8 @@ SqlStore::~SqlStore() {
     writer.join();
 }
 
-std::string SqlStore::WriteEntry(SqlConnection& db, const DatabaseWrite& w, int64_t nowMs) {
+std::string SqlStore::WriteEntry(SqlConnection& db, const DatabaseWrite& w, int64_t nowMs) const {
+    if (!dialect.databaseWriteLock.empty()) db.Exec(dialect.databaseWriteLock);
     if (!w.ancestors.empty()) {
         std::string sql = "SELECT path FROM db_entries WHERE path IN (";
         std::vector<SqlValue> paths;
@@ -241,7 +242,7 @@ std::string SqlStore::WriteEntry(SqlConnection& db, const DatabaseWrite& w, int6
     return "";
 }
 
-SubmitResult SqlStore::Write(SqlConnection& db, const Submission& s) {
+SubmitResult SqlStore::Write(SqlConnection& db, const Submission& s) const {
     {
         SubmitResult result;
         RequestRecord r = s.request;

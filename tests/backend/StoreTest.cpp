@@ -393,6 +393,36 @@ TEST_P(DatabaseStoreTest, AWriteNeverLandsInsideAnotherEntryNorReplacesTheEntrie
     EXPECT_EQ(requests[3].status, 403);
 }
 
+// Two backends on one database writing an entry and an entry inside it at the same moment: exactly one of
+// the two lands, whichever checks first.
+TEST_P(DatabaseStoreTest, OverlappingWritesFromTwoStoresAtOnceNeverBothLand) {
+    std::unique_ptr<Store> other = OpenStore(location);
+    constexpr int BOARDS = 60;
+    auto writer = [&](Store& target, bool inside) {
+        for (int i = 0; i < BOARDS; ++i) {
+            std::string path = "user-scores/b" + std::to_string(i) + (inside ? "/u" : "");
+            Submission s;
+            s.request = {0, 1000, "POST", "/db/set", 200, "", "127.0.0.1", ""};
+            DatabaseWrite w;
+            w.path = path;
+            w.parent = path.substr(0, path.rfind('/'));
+            w.name = path.substr(path.rfind('/') + 1);
+            w.value = Score(i);
+            w.order = i;
+            w.ancestors = {"user-scores"};
+            if (inside) w.ancestors.push_back(w.parent);
+            s.databaseWrite = w;
+            target.Submit(s);
+        }
+    };
+    std::thread outer([&] { writer(*store, false); });
+    std::thread inner([&] { writer(*other, true); });
+    outer.join();
+    inner.join();
+    for (int i = 0; i < BOARDS; ++i)
+        EXPECT_EQ(store->DatabaseRead("user-scores/b" + std::to_string(i), {"user-scores"}).size(), 1u) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, DatabaseStoreTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 
