@@ -155,6 +155,12 @@ TEST_F(SecondaryScreens, TheLanguageListOpensOnTheSettingsLayerAndSwitchesTheLan
     auto* settings = Push<SettingView>("UI/Views/Setting", UILayer::OVERLAY);
     ASSERT_TRUE(settings);
     EXPECT_EQ(TextOf(Find(&settings->GetSceneObject(), "LanguageName")), "English");
+    auto screenRectOf = [&](const char* name) {
+        return Find(&settings->GetSceneObject(), name)
+            ->GetComponent<Engine::RectTransform>()
+            ->GetScreenRect();
+    };
+    const Engine::UiRect closeInEnglish = screenRectOf("Close");
     TapOn(settings, "LanguageButton");
     Settle();
     auto* list = dynamic_cast<LanguagesView*>(ui->GetTopView(UILayer::OVERLAY));
@@ -182,6 +188,11 @@ TEST_F(SecondaryScreens, TheLanguageListOpensOnTheSettingsLayerAndSwitchesTheLan
     EXPECT_NE(TextOf(Find(&settings->GetSceneObject(), "Title")), "SETTINGS");
     EXPECT_EQ(TextOf(Find(&settings->GetSceneObject(), "LanguageName")), "العربية");
     EXPECT_EQ(Quenmar::OfflineData::GetString(Localization::SAVE_LANG), "AR");
+    // Arabic reads from the right: the close button changed sides, at the same height.
+    const Engine::UiRect closeInArabic = screenRectOf("Close");
+    const float screenWidth = runtime->GetScreenSize().x;
+    EXPECT_NEAR(closeInArabic.x, screenWidth - Engine::XMax(closeInEnglish), 0.5f);
+    EXPECT_NEAR(closeInArabic.y, closeInEnglish.y, 0.5f);
 
     // Closing the settings opened over the home screen pops the overlay, not the screen below.
     TapOn(settings, "Close");
