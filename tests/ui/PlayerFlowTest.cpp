@@ -4,6 +4,7 @@
 // the level's place in the order.
 #include "support/engine/RuntimeFixture.h"
 
+#include "engine/core/Settings.h"
 #include "engine/math/Random.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/scene/SceneRendering.h"
@@ -27,14 +28,17 @@
 #include "quenmar/PlayedLevelsFile.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
+#include "quenmar/utilities/OfflineData.h"
 #include "shop/CustomizeButton.h"
 #include "shop/ShopBuyButton.h"
 #include "shop/ShopCategoryPanel.h"
 #include "shop/ShopItemButton.h"
 #include "support/heel/Wardrobe.h"
+#include "ui/GiftMeter.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
 #include "ui/LanguagesView.h"
+#include "ui/RewardDecorations.h"
 #include "ui/ScreenTapper.h"
 #include "ui/SettingView.h"
 #include "ui/TextFormat.h"
@@ -139,6 +143,7 @@ protected:
         EXPECT_TRUE(
             Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()))
             << before << " was not won";
+        WatchGiftMeter();
         int cashAtResult = Data()->GetCashAmount();
         int multiplier = std::max(1, Data()->SuperMultiplier());
         screens->takeVideoReward = video;
@@ -147,6 +152,40 @@ protected:
         int base = Data()->gameParameters->LevelCash() * multiplier;
         EXPECT_EQ(paid, video ? base * multiplier : base) << before;
         return paid;
+    }
+    // The gift items the player owns, by the game data and by "shop.bin".
+    std::pair<int, int> GiftsOwned() const {
+        std::ifstream in(data / GeneralGame::ShopSaveFile::FILE_NAME, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::set<GeneralGame::DataHash> saved = GeneralGame::ShopSaveFile::Decode(bytes.str()).hashes;
+        int owned = 0, inSave = 0;
+        for (const GeneralGame::ShopItemData* item : Data()->GetCatalogue().Items())
+            if (item->currency == "gift") {
+                owned += Data()->HasShopItem(item);
+                inSave += int(saved.count(item->GetHash()));
+            }
+        return {owned, inSave};
+    }
+    // On the result, before the player taps: the gift meter fills by the game's step for this win, on
+    // screen and in the stored settings; a full meter says so and gives one gift item, saved at once.
+    void WatchGiftMeter() {
+        GiftProgress* meter = Home() ? Home()->giftProgress.Get() : nullptr;
+        ASSERT_TRUE(meter);
+        ASSERT_TRUE(meter->GetSceneObject().IsActiveInHierarchy());
+        const int expected =
+            std::min(GiftMeter::FULL, giftMeter + Data()->gameParameters->GiftProgressLevelInc());
+        tapScreens = false;
+        EXPECT_TRUE(Until([&] { return !meter->IsFilling(); }, nullptr, 60 * 3));
+        tapScreens = true;
+        EXPECT_EQ(int(meter->GetShownPercent()), expected);
+        const bool full = expected == GiftMeter::FULL;
+        EXPECT_EQ(meter->percentText->GetText(),
+                  full ? Localization::GetTextWithID("UI_NEW_ITEM") : std::to_string(expected) + "%");
+        giftMeter = full ? 0 : expected;
+        giftsGiven += full;
+        EXPECT_EQ(Quenmar::OfflineData::GetInt(GiftMeter::SAVE_KEY, -1), giftMeter);
+        EXPECT_EQ(GiftsOwned(), std::make_pair(giftsGiven, giftsGiven));
     }
     // Taps a button through the screen finger and waits for the tap to be over.
     void Tap(Engine::Button* button) {
@@ -178,6 +217,7 @@ protected:
     std::unique_ptr<ScreenTapper> screens;
     std::unique_ptr<Heel::BotPlayer> steerer, presser;
     bool tapScreens = true;
+    int giftMeter = 0, giftsGiven = 0; // what the gift meter should show and have given so far
 };
 
 } // namespace
@@ -319,6 +359,7 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     // The last one: the mode has no level left, so the game goes on to the next mode's first level.
     std::string last = LevelName();
     ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
+    WatchGiftMeter();
     ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
     EXPECT_NE(LevelName(), last);
     EXPECT_EQ(Data()->GetCurrentModeIndex(), 1);
@@ -332,5 +373,8 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
         EXPECT_TRUE(played.count(
             Quenmar::LevelHash::Of(Quenmar::GameApplication::Instance()->GetLevelList()->at(size_t(id)))));
     EXPECT_EQ(CashInSave(), Data()->GetCashAmount());
+    EXPECT_GE(giftsGiven, 1);     // the run is long enough to fill the gift meter
+    runtime->Frame(1.0f / 60.0f); // the stored settings are written at the end of a frame
+    EXPECT_EQ(Engine::Settings((data / "settings.json").string()).GetInt(GiftMeter::SAVE_KEY, -1), giftMeter);
     EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
 }
