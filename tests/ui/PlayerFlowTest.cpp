@@ -1,7 +1,8 @@
 // The game as a player plays it, headless: a finger steers through the real levels and taps the screens'
 // own buttons (at their places on the screen) through results, rewards, losses and the shop. At every step
-// the cash on screen is the cash in "shop.bin" once the flight has landed, and the HUD's level number is
-// the level's place in the order.
+// the cash on screen is the cash in "shop.bin" once the flight has landed (and, in a level, the cash picked
+// up so far), the HUD's level number is the level's place in the order, each result's gift meter moves by
+// the game's step, and a stomp tower counts its broken floors on screen.
 #include "support/engine/RuntimeFixture.h"
 
 #include "engine/core/Settings.h"
@@ -35,6 +36,7 @@
 #include "shop/ShopItemButton.h"
 #include "support/heel/Wardrobe.h"
 #include "ui/GiftMeter.h"
+#include "ui/HUDCounters.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
 #include "ui/LanguagesView.h"
@@ -43,6 +45,7 @@
 #include "ui/SettingView.h"
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "ui/Warning.h"
 
 #include <cstdlib>
@@ -140,9 +143,40 @@ protected:
     // the reward paid (what the result's cash went up by).
     int WinAndTakeReward(bool video) {
         std::string before = LevelName();
-        EXPECT_TRUE(
-            Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()))
+        // While the level runs, the HUD's counter follows every gem as it is picked up.
+        int collected = 0, shownWrong = 0;
+        const int cashAtStart = Data()->GetCashAmount();
+        std::string floorsShown;
+        int floorsBroken = 0, floorsInTower = 0;
+        bool floorsOnScreen = false;
+        EXPECT_TRUE(Until(
+            [&] {
+                if (Playing()) {
+                    collected = Data()->GetCashAmount() - cashAtStart;
+                    shownWrong += CashOnScreen() != Data()->GetCashAmount();
+                }
+                // A stomp tower counts its broken floors on screen as they go.
+                if (auto* floors = runtime->FindObjectOfType<TargetUpdater>();
+                    floors && floors->IsDisplaying()) {
+                    floorsShown = floors->content->GetText();
+                    floorsBroken = floors->currentTarget;
+                    floorsInTower = floors->maxTarget;
+                    floorsOnScreen = floors->animator->GetSceneObject().IsActiveInHierarchy();
+                }
+                return Home() && Home()->GetState() == HomeView::State::RESULT;
+            },
+            steerer.get()))
             << before << " was not won";
+        EXPECT_EQ(shownWrong, 0) << before;
+        gemsPicked += std::max(0, collected);
+        if (!floorsShown.empty()) {
+            ++towersStomped;
+            EXPECT_TRUE(floorsOnScreen) << before;
+            EXPECT_GE(floorsBroken, 1) << before;
+            EXPECT_EQ(floorsShown, std::to_string(std::min(floorsBroken, floorsInTower)) + "/" +
+                                       std::to_string(floorsInTower))
+                << before;
+        }
         WatchGiftMeter();
         int cashAtResult = Data()->GetCashAmount();
         int multiplier = std::max(1, Data()->SuperMultiplier());
@@ -218,6 +252,8 @@ protected:
     std::unique_ptr<Heel::BotPlayer> steerer, presser;
     bool tapScreens = true;
     int giftMeter = 0, giftsGiven = 0; // what the gift meter should show and have given so far
+    int gemsPicked = 0;                // cash picked up in levels the finger steered to the result
+    int towersStomped = 0;             // levels whose stomp tower counted its floors on screen
 };
 
 } // namespace
