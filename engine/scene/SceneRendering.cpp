@@ -261,6 +261,11 @@ std::shared_ptr<Mesh> RenderSystem::GetPrimitive(const MeshRenderer& r, int deta
     return mesh;
 }
 
+bool RenderSystem::HasDetailLevels(const MeshRenderer& r) {
+    return r.shape == MeshShape::SPHERE || r.shape == MeshShape::CAPSULE || r.shape == MeshShape::CYLINDER ||
+           r.shape == MeshShape::CONE || r.shape == MeshShape::ROUNDED_BOX;
+}
+
 int RenderSystem::ChooseDetailLevel(const MeshRenderer& r, float scale, float pixelsPerUnit) {
     constexpr float MAX_ERROR_PIXELS = 0.5f;
     constexpr float PI = 3.14159265f;
@@ -284,9 +289,7 @@ int RenderSystem::ChooseDetailLevel(const MeshRenderer& r, float scale, float pi
             return 0.0f;
         }
     };
-    if (r.shape != MeshShape::SPHERE && r.shape != MeshShape::CAPSULE && r.shape != MeshShape::CYLINDER &&
-        r.shape != MeshShape::CONE && r.shape != MeshShape::ROUNDED_BOX)
-        return 0;
+    if (!HasDetailLevels(r)) return 0;
     for (int level = MeshRenderer::DETAIL_LEVELS - 1; level > 0; --level)
         if (error(level) <= MAX_ERROR_PIXELS) return level;
     return 0;

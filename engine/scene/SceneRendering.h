@@ -166,6 +166,8 @@ public:
     // The coarsest level at which `r`'s outline stays within half a pixel of the authored one, for a shape
     // `pixelsPerUnit` screen pixels per world unit at its nearest point to the camera and scaled by `scale`.
     static int ChooseDetailLevel(const MeshRenderer& r, float scale, float pixelsPerUnit);
+    // Whether `r`'s shape has coarser levels at all (round shapes).
+    static bool HasDetailLevels(const MeshRenderer& r);
 
     static RenderSystem* Get();
 

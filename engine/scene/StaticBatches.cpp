@@ -19,6 +19,9 @@ bool StaticBatches::Eligible(MeshRenderer& r) {
     const Material* mat = r.slot.Get().get();
     if (!mesh || !mat || mesh->IsDynamic() || mesh->Empty() || mesh->VertexCount() > MAX_MEMBER_VERTICES)
         return false;
+    // Round shapes are drawn coarser with distance, which a baked copy could not follow: a merged region of
+    // them at full detail costs the rasteriser more triangles than the draws it saves.
+    if (r.meshFromShape && RenderSystem::HasDetailLevels(r)) return false;
     // Transparent meshes are sorted one by one; object-space shading needs each object's own space.
     if (mat->IsTransparent()) return false;
     static const PropertyId gradientWorld = Material::PropertyToId("_GradientWorld");

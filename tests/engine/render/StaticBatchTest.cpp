@@ -7,6 +7,7 @@
 #include "engine/scene/SceneCamera.h"
 #include "engine/scene/SceneRendering.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -94,10 +95,13 @@ TEST_F(StaticBatch, MergedSceneryLooksTheSameInFewerDraws) {
     system->batchStatic = true;
     Image merged = Settled();
     EXPECT_GT(system->GetStaticBatches().BatchCount(), 0u);
-    EXPECT_EQ(system->GetStaticBatches().BakedRendererCount(), props.size() + 1);
+    // Round shapes stay apart (they are drawn coarser with distance); the boxes and the floor are merged.
+    size_t round = size_t(std::count_if(props.begin(), props.end(),
+                                        [](const MeshRenderer* r) { return r->shape == MeshShape::SPHERE; }));
+    EXPECT_EQ(system->GetStaticBatches().BakedRendererCount(), props.size() - round + 1);
     // Two materials over two regions; each batch is at most two draws (flat and rounded triangles).
-    EXPECT_LE(Draws(), int(2 * system->GetStaticBatches().BatchCount()));
-    EXPECT_LT(Draws(), drawsAlone / 3) << drawsAlone << " draws one by one";
+    EXPECT_LE(Draws(), int(2 * system->GetStaticBatches().BatchCount() + round));
+    EXPECT_LT(Draws(), drawsAlone / 2) << drawsAlone << " draws one by one";
     // Edges may land on neighbouring pixels (world-space vertices round differently), nothing more.
     EXPECT_LE(double(Differing(merged, alone)), DIFFERING_FRACTION * WIDTH * HEIGHT);
 }
