@@ -327,8 +327,10 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         const Material& mat = *item.material;
         const RenderDetail::MeshGpu& gpu = item.mesh->Gpu();
         bool textured = mat.MainTexture() != nullptr;
-        // Transparent meshes keep their triangle order: blending depends on it.
-        int32_t flat = UsesLighting(mat.Shader()) && !mat.IsTransparent() ? gpu.flatIndexCount : 0;
+        // Transparent meshes keep their triangle order, which blending depends on: they are split only when
+        // all their triangles are flat (a box, a pane of water), which keeps the order as it is.
+        bool splits = !mat.IsTransparent() || gpu.flatIndexCount == gpu.indexCount;
+        int32_t flat = UsesLighting(mat.Shader()) && splits ? gpu.flatIndexCount : 0;
         if (flat > 0) draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true))});
         if (gpu.indexCount > flat)
             draws.push_back(

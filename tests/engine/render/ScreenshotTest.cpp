@@ -328,7 +328,12 @@ TEST_F(Screenshot, FlatFacesLookTheSameLitPerVertexAsPerPixel) {
     }
     Material textured(ShaderKind::LIT);
     textured.SetMainTexture(CheckerTexture());
-    const Material* materials[] = {&lit, &colored, &faces, &textured};
+    // A see-through box: all its triangles are flat, so its triangle order survives the split.
+    Material glass(ShaderKind::LIT);
+    glass.SetMainColor(Color(0.3f, 0.8f, 1.0f, 0.75f));
+    glass.blend = BlendMode::ALPHA;
+    glass.depthWrite = false;
+    const Material* materials[] = {&lit, &colored, &faces, &textured, &glass};
 
     Camera camera = PortraitCamera({1.5f, 2.0f, -3.5f}, {0, 0, 0});
     Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), 3.0f, 6.0f};
