@@ -176,6 +176,8 @@ void StaticBatches::Build(Region& region) {
             merged.indices.push_back(base + i);
     }
     region.mesh = Mesh::Make(std::move(merged), "static batch");
+    // Its members keep their own meshes; this copy is only ever drawn.
+    region.mesh->ReleaseCpuCopyOnUpload();
     for (MeshRenderer* member : region.members)
         member->membership.baked = true;
 }
