@@ -17,16 +17,31 @@ function(tall_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# The common headers, parsed once per target (cmake/Precompiled.h, or another header given).
+# The common headers (cmake/Precompiled.h, or another header given), parsed once per target, or once per
+# GROUP of targets: the group's first target precompiles them and later ones reuse its result. A group's
+# targets must agree on their compile options and definitions (both compilers check): the engine's chain of
+# libraries is one group; the backend, built without the engine, is apart.
 function(tall_precompile target)
+  cmake_parse_arguments(ARG "" "HEADER;GROUP" "" ${ARGN})
   if(NOT TALL_PCH)
     return()
   endif()
   set(header ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
-  if(ARGC GREATER 1)
-    set(header ${ARGV1})
+  if(ARG_HEADER)
+    set(header ${ARG_HEADER})
   endif()
-  target_precompile_headers(${target} PRIVATE ${header})
+  if(ARG_GROUP)
+    string(MAKE_C_IDENTIFIER "${header}_${ARG_GROUP}" key)
+    get_property(first GLOBAL PROPERTY TALL_PCH_${key})
+  endif()
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${header})
+    if(ARG_GROUP)
+      set_property(GLOBAL PROPERTY TALL_PCH_${key} ${target})
+    endif()
+  endif()
   # GCC 12 forgets that precompiled headers are system headers, so its known false -Warray-bounds, -Wstringop-overflow/-overread and -Wrestrict reports
   # on std::string copies, normally hidden inside the library, then land on our code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -34,9 +49,13 @@ function(tall_precompile target)
   endif()
 endfunction()
 
-# A library made of every source file below the given folders.
+# A library made of every source file below the given folders; PCH_GROUP: whose precompiled headers it
+# shares (the engine's chain unless given).
 function(tall_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH_GROUP" "DIRS;DEPS" ${ARGN})
+  if(NOT ARG_PCH_GROUP)
+    set(ARG_PCH_GROUP engine)
+  endif()
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -46,5 +65,5 @@ function(tall_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tall_defaults(${name})
-  tall_precompile(${name})
+  tall_precompile(${name} GROUP "${ARG_PCH_GROUP}")
 endfunction()
