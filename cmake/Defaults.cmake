@@ -11,6 +11,7 @@ if(TALL_FUZZ)
 endif()
 
 option(TALL_PCH "Precompile the common standard and library headers" ON)
+option(TALL_UNITY "Compile the libraries' sources in batches (one compiler run per batch)" OFF)
 
 # Warnings are errors on our own code only; third-party headers come in as system includes.
 function(tall_defaults target)
@@ -49,6 +50,24 @@ function(tall_precompile target)
   endif()
 endfunction()
 
+# Batches of a target's sources compiled as one unit: the shared headers' inline code is then compiled and
+# optimised once per batch instead of once per file, about a quarter of the time. A file whose file-level
+# names would meet another file's in a batch (anonymous namespaces, statics, constants, using-declarations,
+# macros) is compiled on its own.
+function(tall_unity target)
+  if(NOT TALL_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    file(STRINGS ${source} file_level REGEX "^(namespace {|static |using |#define |constexpr |const |typedef )")
+    if(file_level)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # A library made of every source file below the given folders; PCH_GROUP: whose precompiled headers it
 # shares (the engine's chain unless given).
 function(tall_library name)
@@ -66,4 +85,5 @@ function(tall_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tall_defaults(${name})
   tall_precompile(${name} GROUP "${ARG_PCH_GROUP}")
+  tall_unity(${name})
 endfunction()
