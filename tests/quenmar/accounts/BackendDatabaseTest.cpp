@@ -168,14 +168,17 @@ TEST_F(BackendDatabaseTest, TheBackendRefusesWhatTheStandInRefuses) {
             EXPECT_EQ(remote.error.rfind("permission denied: ", 0), 0u) << remote.error;
         }
     }
-    for (auto [path, readable] : {std::pair{"users/" + other, false},
-                                  {"users/" + me, true},
-                                  {std::string("users"), false},
-                                  {std::string(""), false},
-                                  {std::string("/"), false},
-                                  {"users/" + me + "/v", false},
-                                  {"user-scores/level", true},
-                                  {"facebook-users/fb-me", true}}) {
+    for (const auto& entry : {std::pair{"users/" + other, false},
+                              {"users/" + me, true},
+                              {std::string("users"), false},
+                              {std::string(""), false},
+                              {std::string("/"), false},
+                              {"users/" + me + "/v", false},
+                              {"user-scores/level", true},
+                              {"facebook-users/fb-me", true}}) {
+        // Plain names: clang 14 cannot capture structured bindings in a lambda.
+        const std::string& path = entry.first;
+        const bool readable = entry.second;
         DatabaseResult local = Await([&](auto cb) { services->database.Get(path, token, cb); });
         DatabaseResult remote = Await([&](auto cb) { services->Remote()->Get(path, token, cb); });
         EXPECT_EQ(local.ok, readable) << path;
