@@ -54,14 +54,14 @@ function(tall_precompile target)
 endfunction()
 
 # Batches of a target's sources compiled as one unit: the shared headers' inline code is then compiled and
-# optimised once per batch instead of once per file, about a quarter of the time. A file whose file-level
-# names would meet another file's in a batch (anonymous namespaces, statics, constants, using-declarations,
-# macros) is compiled on its own.
+# optimised once per batch instead of once per file, so sixteen files take about a fifth of their time
+# apart. A file whose file-level names would meet another file's in a batch (anonymous namespaces, statics,
+# constants, using-declarations, macros) is compiled on its own.
 function(tall_unity target)
   if(NOT TALL_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
     file(STRINGS ${source} file_level REGEX "^(namespace {|static |using |#define |constexpr |const |typedef )")
