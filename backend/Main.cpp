@@ -17,6 +17,7 @@ const char* USAGE =
     "usage: tall-backend [--port N] [--bind ADDRESS] [--store sqlite:PATH|postgres:CONNSTRING]\n"
     "                    [--token-file FILE] [--config-dir DIR] [--public-url URL] [--threads N]\n"
     "                    [--pool N] [--max-body BYTES] [--access-log]\n"
+    "                    [--signer-key-file FILE] [--database-root PATH]\n"
     "  --port N          port to listen on (default 8080; 0 picks a free one)\n"
     "  --bind ADDRESS    address to listen on (default 127.0.0.1: this machine only)\n"
     "  --store WHERE     where requests are stored (default $TALL_BACKEND_STORE, else\n"
@@ -29,6 +30,10 @@ const char* USAGE =
     "  --threads N       worker threads (default 64)   --pool N  database connections (default 8)\n"
     "  --max-body BYTES  largest request body taken (default 65536)\n"
     "  --access-log      one line per request on stderr\n"
+    "  --signer-key-file FILE  file whose first line is the key the game's account service\n"
+    "                    signs its id tokens with (default $TALL_BACKEND_SIGNER_KEY); without\n"
+    "                    one the account database endpoints (db/...) answer 503\n"
+    "  --database-root PATH  the path the account trees sit under (default: the top)\n"
     "Prints \"listening on http://ADDRESS:PORT/\" once it takes requests.\n";
 
 int Fail(const std::string& message) {
@@ -44,14 +49,15 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
-std::string ReadToken(const std::string& path) {
+// The first line of a secret's file (the token, the signer key), without trailing blanks.
+std::string ReadSecret(const std::string& path, const char* what) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read the token file " + path);
+    if (!in) throw std::runtime_error(std::string("cannot read the ") + what + " file " + path);
     std::string line;
     std::getline(in, line);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
         line.pop_back();
-    if (line.empty()) throw std::runtime_error("the token file " + path + " is empty");
+    if (line.empty()) throw std::runtime_error(std::string("the ") + what + " file " + path + " is empty");
     return line;
 }
 
@@ -59,7 +65,7 @@ std::string ReadToken(const std::string& path) {
 
 int main(int argc, char** argv) {
     long port = 8080, threads = 64, pool = 8, maxBody = 64 * 1024;
-    std::string bind = "127.0.0.1", configDir = "backend/config", tokenFile, publicUrl;
+    std::string bind = "127.0.0.1", configDir = "backend/config", tokenFile, publicUrl, keyFile, databaseRoot;
     std::string store = std::getenv("TALL_BACKEND_STORE") ? std::getenv("TALL_BACKEND_STORE") : "";
     bool accessLog = false;
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +98,10 @@ int main(int argc, char** argv) {
             if (!value(configDir)) return Fail("--config-dir needs a folder");
         } else if (arg == "--public-url") {
             if (!value(publicUrl)) return Fail("--public-url needs an address");
+        } else if (arg == "--signer-key-file") {
+            if (!value(keyFile)) return Fail("--signer-key-file needs a file");
+        } else if (arg == "--database-root") {
+            if (!value(databaseRoot)) return Fail("--database-root needs a path");
         } else if (arg == "--access-log") {
             accessLog = true;
         } else {
@@ -112,12 +122,17 @@ int main(int argc, char** argv) {
     try {
         BackendServer::ServerOptions options;
         if (!tokenFile.empty()) {
-            options.token = ReadToken(tokenFile);
+            options.token = ReadSecret(tokenFile, "token");
         } else if (const char* token = std::getenv("TALL_BACKEND_TOKEN"); token && *token) {
             options.token = token;
         } else {
             return Fail("no token: pass --token-file FILE or set TALL_BACKEND_TOKEN");
         }
+        if (!keyFile.empty())
+            options.accountKey = ReadSecret(keyFile, "signer key");
+        else if (const char* key = std::getenv("TALL_BACKEND_SIGNER_KEY"); key && *key)
+            options.accountKey = key;
+        options.databaseRoot = databaseRoot;
         options.publicUrl = publicUrl;
         options.threads = static_cast<int>(threads);
         options.maxBodyBytes = static_cast<size_t>(maxBody);

@@ -111,7 +111,9 @@ private:
 
 std::unique_ptr<Store> OpenPostgresStore(const std::string& connString, int poolSize) {
     auto store = std::make_unique<SqlStore>(
-        SqlDialect{"BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"},
+        // Account database writes hold one transaction-wide advisory lock (the number is this store's own).
+        SqlDialect{"BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY", "TEXT COLLATE \"C\"",
+                   "SELECT pg_advisory_xact_lock(7316001)"},
         [connString] { return std::make_unique<PostgresConnection>(connString); }, poolSize);
     return store;
 }

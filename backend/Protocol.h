@@ -30,6 +30,12 @@ inline constexpr const char* PATH_BUILD = "/rc/build";
 inline constexpr const char* PATH_PUSH = "/player/push/registration";
 inline constexpr const char* PATH_PROXY = "/game/proxy";
 inline constexpr const char* TOKEN_HEADER = "Quenmar-Token";
+// The account database: a node read, an entry written or removed, the children of a node in order.
+inline constexpr const char* PATH_DB_GET = "/db/get";
+inline constexpr const char* PATH_DB_SET = "/db/set";
+inline constexpr const char* PATH_DB_QUERY = "/db/query";
+// Who calls the account database: "Bearer " + the account's id token.
+inline constexpr const char* ACCOUNT_HEADER = "Authorization";
 
 // Most events one batch may carry (the game sends 5).
 inline constexpr size_t MAX_BATCH_EVENTS = 100;

@@ -107,6 +107,26 @@ struct PingRecord {
     int64_t receivedMs = 0;
 };
 
+// One entry of the account database: what one write put at one path ("users/<uid>"), as JSON text.
+struct DatabaseEntry {
+    std::string path;
+    std::string name; // the last key of the path
+    std::string value;
+    int64_t updatedMs = 0;
+};
+
+// A write of the account database's endpoint: the entry at path replaced, or removed when value is none.
+struct DatabaseWrite {
+    std::string path;
+    std::string parent;
+    std::string name;
+    std::optional<std::string> value;
+    // The value's "s" when it is a number: leaderboards are ordered by it.
+    std::optional<double> order;
+    // Every path above this one, outermost first: an entry there would hold this one.
+    std::vector<std::string> ancestors;
+};
+
 // Everything one request writes, stored in one transaction: the request itself and what its body carried.
 struct Submission {
     RequestRecord request;
@@ -115,6 +135,7 @@ struct Submission {
     std::optional<ImpressionRecord> impression;
     std::optional<PushRecord> push;
     std::optional<PingRecord> ping;
+    std::optional<DatabaseWrite> databaseWrite;
 };
 
 struct SubmitResult {
@@ -122,6 +143,9 @@ struct SubmitResult {
     // Events already stored before (same device, session, time, name and value): a resent batch.
     int64_t eventsDuplicate = 0;
     bool impressionDuplicate = false;
+    // Why the database write was refused (the request is then stored with status 403), "" when written:
+    // a write never lands inside another entry nor replaces the entries below it.
+    std::string databaseRefused;
 };
 
 // What the status page shows.
@@ -145,6 +169,7 @@ struct StatusSummary {
     int64_t impressionCount = 0;
     double revenue = 0;
     int64_t pushCount = 0;
+    int64_t databaseEntries = 0;
     std::vector<DeviceSummary> devices;
     std::vector<NameCount> eventsByName;
     std::vector<EventRecord> recentEvents;

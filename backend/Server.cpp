@@ -74,7 +74,8 @@ std::string PathOf(const std::string& url) {
 } // namespace
 
 Server::Server(Store& store, const Catalog& catalog, ServerOptions options)
-    : store(store), catalog(catalog), options(std::move(options)), http(std::make_unique<httplib::Server>()) {
+    : store(store), catalog(catalog), options(std::move(options)), databaseRules(this->options.databaseRoot),
+      http(std::make_unique<httplib::Server>()) {
     if (this->options.token.empty()) throw std::invalid_argument("the backend needs a token");
     if (!this->options.publicUrl.empty() && this->options.publicUrl.back() != '/')
         this->options.publicUrl += '/';
@@ -158,6 +159,17 @@ void Server::Routes() {
         Endpoint e = endpoint;
         http->Post(path, [this, e](const httplib::Request& req, httplib::Response& res) {
             HandleProtocol(e, req, res);
+        });
+    }
+    const std::pair<const char*, DatabaseCall> database[] = {
+        {PATH_DB_GET, DatabaseCall::GET},
+        {PATH_DB_SET, DatabaseCall::SET},
+        {PATH_DB_QUERY, DatabaseCall::CHILDREN},
+    };
+    for (const auto& [path, call] : database) {
+        DatabaseCall c = call;
+        http->Post(path, [this, c](const httplib::Request& req, httplib::Response& res) {
+            HandleDatabase(c, req, res);
         });
     }
     http->Get(R"(/files/([^/]+))",
@@ -307,6 +319,80 @@ void Server::HandleProtocol(Endpoint endpoint, const httplib::Request& req, http
         return;
     }
     Answer(res, 200, answer);
+}
+
+void Server::HandleDatabase(DatabaseCall call, const httplib::Request& req, httplib::Response& res) {
+    Submission s;
+    s.request = Record(req);
+    auto refuse = [&](int status, const std::string& message) {
+        s.request.status = status;
+        StoreOnly(s.request);
+        Message(res, status, message);
+    };
+    if (!TokenMatches(req)) return refuse(401, "missing or wrong Quenmar-Token");
+    if (options.accountKey.empty())
+        return refuse(503, "the account database is not set up: the backend has no signer key");
+    s.request.body = req.body;
+
+    std::optional<AccountCaller> caller;
+    const std::string bearer = req.get_header_value(ACCOUNT_HEADER);
+    if (bearer.rfind("Bearer ", 0) == 0) caller = VerifyAccountToken(bearer.substr(7), options.accountKey);
+    const AccountCaller nobody;
+    const AccountCaller& who = caller ? *caller : nobody;
+
+    OrderedJson body = OrderedJson::parse(req.body, nullptr, false);
+    try {
+        if (body.is_discarded()) throw ProtocolError("the body is not JSON");
+        switch (call) {
+        case DatabaseCall::GET: {
+            DatabaseGetRequest get = ReadDatabaseGet(body);
+            if (std::string denied = databaseRules.CheckRead(get.keys, who); !denied.empty())
+                return refuse(403, "permission denied: " + denied);
+            std::vector<std::string> above;
+            for (size_t count = 0; count < get.keys.size(); ++count)
+                above.push_back(JoinDatabasePath(get.keys, count));
+            std::vector<DatabaseEntry> entries = store.DatabaseRead(JoinDatabasePath(get.keys), above);
+            s.request.status = 200;
+            StoreOnly(s.request);
+            res.status = 200;
+            res.set_content(OrderedJson{{"value", AssembleValue(get.keys, entries)}}.dump(), JSON_TYPE);
+            return;
+        }
+        case DatabaseCall::CHILDREN: {
+            DatabaseQueryRequest query = ReadDatabaseQuery(body);
+            if (std::string denied = databaseRules.CheckRead(query.keys, who); !denied.empty())
+                return refuse(403, "permission denied: " + denied);
+            const bool byOrder = query.orderBy == "s";
+            std::vector<DatabaseEntry> entries = store.DatabaseChildren(JoinDatabasePath(query.keys), byOrder,
+                                                                        byOrder ? query.limitToLast : -1);
+            OrderedJson children = OrderedJson::array();
+            for (auto& [key, value] : OrderChildren(entries, query.orderBy, query.limitToLast))
+                children.push_back(OrderedJson{{"key", key}, {"value", std::move(value)}});
+            s.request.status = 200;
+            StoreOnly(s.request);
+            res.status = 200;
+            res.set_content(OrderedJson{{"children", std::move(children)}}.dump(), JSON_TYPE);
+            return;
+        }
+        case DatabaseCall::SET: {
+            DatabaseSetRequest set = ReadDatabaseSet(body);
+            if (std::string denied = databaseRules.CheckWrite(set.keys, set.value, who); !denied.empty())
+                return refuse(403, "permission denied: " + denied);
+            s.databaseWrite = MakeDatabaseWrite(set);
+            s.request.status = 200;
+            SubmitResult result = store.Submit(s);
+            if (!result.databaseRefused.empty())
+                return Message(res, 403, "permission denied: " + result.databaseRefused);
+            Message(res, 200, "ok");
+            return;
+        }
+        }
+    } catch (const ProtocolError& e) {
+        return refuse(400, e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[backend] account database: %s\n", e.what());
+        Message(res, 503, "storage unavailable");
+    }
 }
 
 void Server::HandleFile(const httplib::Request& req, httplib::Response& res) {

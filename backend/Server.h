@@ -3,6 +3,7 @@
 // request is checked (token, body size, body form), stored, and answered as the game expects.
 #pragma once
 
+#include "backend/AccountDatabase.h"
 #include "backend/Catalog.h"
 #include "backend/Store.h"
 
@@ -36,6 +37,11 @@ struct ServerOptions {
     bool accessLog = false;
     // Seconds the status page waits before it reloads itself.
     int statusRefreshSeconds = 2;
+    // The key the game's authentication service signs account id tokens with; never logged. Empty: the
+    // account database endpoints answer 503.
+    std::string accountKey;
+    // The path the account trees sit under ("" = the top), as the game's account manager has it.
+    std::string databaseRoot;
 };
 
 class Server {
@@ -64,9 +70,11 @@ private:
         BUILD = 6,
         PUSH = 7,
     };
+    enum class DatabaseCall : int32_t { GET = 0, SET = 1, CHILDREN = 2 };
 
     void Routes();
     void HandleProtocol(Endpoint endpoint, const httplib::Request& req, httplib::Response& res);
+    void HandleDatabase(DatabaseCall call, const httplib::Request& req, httplib::Response& res);
     void HandleFile(const httplib::Request& req, httplib::Response& res);
     void HandleProxy(const httplib::Request& req, httplib::Response& res);
     void HandlePing(const char* kind, const httplib::Request& req, httplib::Response& res);
@@ -83,6 +91,7 @@ private:
     Store& store;
     const Catalog& catalog;
     ServerOptions options;
+    DatabaseRules databaseRules;
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
     int port = 0;

@@ -37,7 +37,21 @@ const char* const SCHEMA[] = {
     "platform TEXT NOT NULL, bundle_id TEXT NOT NULL, country TEXT NOT NULL, received_ms BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS campaign_pings (id {id}, campaign_id TEXT NOT NULL, kind TEXT NOT NULL, "
     "qm_uid TEXT NOT NULL, received_ms BIGINT NOT NULL)",
+    // The account database: one row per entry. Paths compare byte by byte, so the entries below a path
+    // are one range of the key ("a/" up to "a0", '0' following '/'), and equal scores order by key.
+    "CREATE TABLE IF NOT EXISTS db_entries (path {bytes} PRIMARY KEY, parent {bytes} NOT NULL, "
+    "name {bytes} NOT NULL, value TEXT NOT NULL, has_order BIGINT NOT NULL, "
+    "order_value DOUBLE PRECISION NOT NULL, updated_ms BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS db_entries_children ON db_entries (parent, has_order, order_value, name)",
 };
+
+const std::string UPSERT_ENTRY =
+    "INSERT INTO db_entries (path, parent, name, value, has_order, order_value, updated_ms) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (path) DO UPDATE SET value = excluded.value, "
+    "has_order = excluded.has_order, order_value = excluded.order_value, updated_ms = excluded.updated_ms";
+const std::string ENTRY_COLUMNS = "path, name, value, updated_ms";
+// The entries below a path: the range of keys that start with path + "/".
+const std::string BELOW = "path > $1 AND path < $2";
 
 const std::string INSERT_REQUEST = "INSERT INTO requests (received_ms, method, path, status, qm_uid, remote, "
                                    "body) VALUES ($1, $2, $3, $4, $5, $6, $7)";
@@ -183,12 +197,12 @@ template <class F> auto SqlStore::Transaction(F&& work) {
 }
 
 SqlStore::SqlStore(SqlDialect dialect, Connect connect, int poolSize, bool groupCommit)
-    : groupCommit(groupCommit) {
+    : dialect(dialect), groupCommit(groupCommit) {
     for (int i = 0; i < std::max(poolSize, 1); ++i)
         idle.push_back(connect());
     Transaction([&](SqlConnection& db) {
         for (const char* statement : SCHEMA)
-            db.Exec(ReplaceAll(statement, "{id}", dialect.idColumn));
+            db.Exec(ReplaceAll(ReplaceAll(statement, "{id}", dialect.idColumn), "{bytes}", dialect.byteText));
         return 0;
     });
     if (groupCommit) writer = std::thread([this] { WriteLoop(); });
@@ -204,10 +218,38 @@ SqlStore::~SqlStore() {
     writer.join();
 }
 
-SubmitResult SqlStore::Write(SqlConnection& db, const Submission& s) {
+std::string SqlStore::WriteEntry(SqlConnection& db, const DatabaseWrite& w, int64_t nowMs) const {
+    if (!dialect.databaseWriteLock.empty()) db.Exec(dialect.databaseWriteLock);
+    if (!w.ancestors.empty()) {
+        std::string sql = "SELECT path FROM db_entries WHERE path IN (";
+        std::vector<SqlValue> paths;
+        for (const std::string& above : w.ancestors) {
+            sql += (paths.empty() ? "$" : ", $") + std::to_string(paths.size() + 1);
+            paths.emplace_back(above);
+        }
+        auto holding = db.Exec(sql + ") LIMIT 1", paths);
+        if (!holding.rows.empty()) return w.path + " lies inside the entry " + holding.rows[0][0];
+    }
+    if (!w.value) {
+        db.Exec("DELETE FROM db_entries WHERE path = $1", {w.path});
+        return "";
+    }
+    auto below =
+        db.Exec("SELECT path FROM db_entries WHERE " + BELOW + " LIMIT 1", {w.path + "/", w.path + "0"});
+    if (!below.rows.empty()) return w.path + " holds other entries (" + below.rows[0][0] + ")";
+    db.Exec(UPSERT_ENTRY,
+            {w.path, w.parent, w.name, *w.value, int64_t{w.order ? 1 : 0}, w.order.value_or(0.0), nowMs});
+    return "";
+}
+
+SubmitResult SqlStore::Write(SqlConnection& db, const Submission& s) const {
     {
         SubmitResult result;
-        const RequestRecord& r = s.request;
+        RequestRecord r = s.request;
+        if (s.databaseWrite) {
+            result.databaseRefused = WriteEntry(db, *s.databaseWrite, r.receivedMs);
+            if (!result.databaseRefused.empty()) r.status = 403;
+        }
         db.Exec(INSERT_REQUEST,
                 {r.receivedMs, r.method, r.path, int64_t{r.status}, r.qmUid, r.remote, r.body});
         if (s.device) {
@@ -368,6 +410,52 @@ std::vector<PingRecord> SqlStore::Pings() {
     });
 }
 
+std::vector<DatabaseEntry> SqlStore::DatabaseRead(const std::string& path,
+                                                  const std::vector<std::string>& ancestors) {
+    return Transaction([&](SqlConnection& db) {
+        std::vector<SqlValue> params{path};
+        std::string sql = "SELECT " + ENTRY_COLUMNS + " FROM db_entries WHERE path IN ($1";
+        for (const std::string& above : ancestors) {
+            params.emplace_back(above);
+            sql += ", $" + std::to_string(params.size());
+        }
+        sql += ")";
+        if (path.empty()) {
+            sql += " OR path <> ''";
+        } else {
+            params.emplace_back(path + "/");
+            params.emplace_back(path + "0");
+            sql += " OR (path > $" + std::to_string(params.size() - 1) + " AND path < $" +
+                   std::to_string(params.size()) + ")";
+        }
+        std::vector<DatabaseEntry> out;
+        for (const auto& r : db.Exec(sql + " ORDER BY path", params).rows)
+            out.push_back({r[0], r[1], r[2], ToInt(r[3])});
+        return out;
+    });
+}
+
+std::vector<DatabaseEntry> SqlStore::DatabaseChildren(const std::string& parent, bool byOrder,
+                                                      int64_t limit) {
+    return Transaction([&](SqlConnection& db) {
+        std::string sql = "SELECT " + ENTRY_COLUMNS + " FROM db_entries WHERE parent = $1";
+        std::vector<SqlValue> params{parent};
+        if (byOrder) {
+            // The highest first, so a limit keeps the last ones; handed back lowest first.
+            sql += " ORDER BY has_order DESC, order_value DESC, name DESC";
+            if (limit >= 0) {
+                sql += " LIMIT $2";
+                params.emplace_back(limit);
+            }
+        }
+        std::vector<DatabaseEntry> out;
+        for (const auto& r : db.Exec(sql, params).rows)
+            out.push_back({r[0], r[1], r[2], ToInt(r[3])});
+        if (byOrder) std::reverse(out.begin(), out.end());
+        return out;
+    });
+}
+
 StatusSummary SqlStore::Summary(size_t recent) {
     return Transaction([&](SqlConnection& db) {
         const SqlValue limit = static_cast<int64_t>(recent);
@@ -378,6 +466,7 @@ StatusSummary SqlStore::Summary(size_t recent) {
         s.impressionCount = ToInt(impressions.at(0));
         s.revenue = ToDouble(impressions.at(1));
         s.pushCount = ToInt(db.Exec("SELECT COUNT(*) FROM push_registrations").rows.at(0).at(0));
+        s.databaseEntries = ToInt(db.Exec("SELECT COUNT(*) FROM db_entries").rows.at(0).at(0));
         for (const auto& r :
              db.Exec(
                    "SELECT " + DEVICE_COLUMNS +

@@ -42,6 +42,12 @@ public:
 struct SqlDialect {
     // The auto-numbered primary key column.
     std::string idColumn;
+    // Text compared byte by byte (the account database's paths: prefix ranges and key order).
+    std::string byteText = "TEXT";
+    // Run first in a transaction that writes the account database, so that writers from several
+    // connections (or processes) check for overlapping entries one at a time. "" when the database has a
+    // single writer anyway.
+    std::string databaseWriteLock = "";
 };
 
 class SqlStore : public Store {
@@ -62,6 +68,10 @@ public:
     std::vector<PushRecord> PushRegistrations() override;
     std::vector<PingRecord> Pings() override;
     StatusSummary Summary(size_t recent) override;
+    std::vector<DatabaseEntry> DatabaseRead(const std::string& path,
+                                            const std::vector<std::string>& ancestors) override;
+    std::vector<DatabaseEntry> DatabaseChildren(const std::string& parent, bool byOrder,
+                                                int64_t limit) override;
 
 private:
     class Lease;
@@ -70,7 +80,9 @@ private:
         SubmitResult result;
         std::promise<SubmitResult> done;
     };
-    static SubmitResult Write(SqlConnection& db, const Submission& s);
+    SubmitResult Write(SqlConnection& db, const Submission& s) const;
+    // The database write of a submission; the reason when it is refused (nothing written then).
+    std::string WriteEntry(SqlConnection& db, const DatabaseWrite& w, int64_t nowMs) const;
     void WriteLoop();
     // Runs work on a free connection inside one transaction; rolled back when it throws.
     template <class F> auto Transaction(F&& work);
@@ -79,6 +91,7 @@ private:
     std::condition_variable released;
     std::vector<std::unique_ptr<SqlConnection>> idle;
 
+    const SqlDialect dialect;
     const bool groupCommit;
     std::mutex queueMutex;
     std::condition_variable queueReady;

@@ -122,6 +122,7 @@ std::string RenderStatusPage(const StatusSummary& s, const Catalog& catalog, int
     total("impressions", std::to_string(s.impressionCount));
     total("ad revenue", Number(s.revenue));
     total("push registrations", std::to_string(s.pushCount));
+    total("account database entries", std::to_string(s.databaseEntries));
     auto section = [](const char* title, const std::string& body, bool wide = false) {
         return std::string(wide ? "<section class=\"wide\">" : "<section>") + "<h2>" + title + "</h2>" +
                body + "</section>";
@@ -173,8 +174,8 @@ std::string StatusJson(const StatusSummary& s) {
     using nlohmann::json;
     json out = {{"requests", s.requestCount},       {"events", s.eventCount},
                 {"impressions", s.impressionCount}, {"revenue", s.revenue},
-                {"pushRegistrations", s.pushCount}, {"devices", json::array()},
-                {"eventsByName", json::array()}};
+                {"pushRegistrations", s.pushCount}, {"databaseEntries", s.databaseEntries},
+                {"devices", json::array()},         {"eventsByName", json::array()}};
     for (const DeviceSummary& d : s.devices)
         out["devices"].push_back({{"qmUid", ShortId(d.device.qmUid)},
                                   {"platform", d.device.platform},

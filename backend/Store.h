@@ -36,6 +36,15 @@ public:
     virtual std::vector<PingRecord> Pings() = 0;
     // Totals and the newest `recent` rows of each kind, for the status page.
     virtual StatusSummary Summary(size_t recent) = 0;
+
+    // The account database (written through Submit's databaseWrite). The entry at path, every entry
+    // below it, and any entry at one of `ancestors` (the paths above it).
+    virtual std::vector<DatabaseEntry> DatabaseRead(const std::string& path,
+                                                    const std::vector<std::string>& ancestors) = 0;
+    // The entries directly below parent. With byOrder, ordered by their "s" (those without one first),
+    // then by name, and only the last `limit` (all when negative); otherwise all, in no set order.
+    virtual std::vector<DatabaseEntry> DatabaseChildren(const std::string& parent, bool byOrder,
+                                                        int64_t limit) = 0;
 };
 
 // Opens the store a "--store" value names: "sqlite:PATH" or "postgres:CONNSTRING" (libpq's key=value or

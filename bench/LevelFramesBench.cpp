@@ -1,11 +1,19 @@
-// Every runner level played by the bot from start to result in the default portrait window, every frame
-// simulated, drawn with the HUD, finished and presented, as a player's machine would show it. Reports the
-// frame time's median, 95th percentile and worst per level (ms); the goal is the 95th percentile under a
-// 60 Hz frame (16.7 ms). On a busy machine wall time is noisy: cpu_p95_ms is the 95th percentile of the CPU
-// time the whole process (main thread and rasteriser threads) spent on a frame, which two free cores
-// finish in about half that. Run it as the game would be on a small machine:
+// Every level of both modes (the runner's, then the surf levels with the generated and endless courses)
+// played by its bot from start to result in the default portrait window, every frame simulated, drawn with
+// the HUD and presented; the endless course is played for its first two minutes. Reports the frame time's
+// median, 95th percentile and worst per level (ms); the goal is the 95th percentile under a 60 Hz frame
+// (16.7 ms).
+//   BM_LevelFrames/<level>          frames presented as the game presents them: the swap waits for the
+//                                   frame before last, so the rasteriser draws one frame while the next is
+//                                   simulated; the frame time is the time from one present to the next,
+//                                   what a player sees.
+//   BM_LevelFramesFinished/<level>  every frame drawn to its end before the next starts: no overlap, the
+//                                   worst case, and the whole cost of one frame.
+// On a busy machine wall time is noisy: cpu_p95_ms is the 95th percentile of the CPU time the whole process
+// (main thread and rasteriser threads) spent on a frame, which two free cores finish in about half that.
+// Run it as the game would be on a small machine:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/bench/tall-bench
-//   --benchmark_filter=LevelFrames
+//   --benchmark_filter=LevelFrames/   (or LevelFramesFinished/, or one level: LevelFrames/Heel04)
 #include "engine/app/WindowDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +21,7 @@
 #include "engine/scene/SceneRendering.h"
 #include "game/Game.h"
 #include "heel/BotPlayer.h"
+#include "surf/SurfBot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +63,32 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
+enum class Mode { RUNNER, SURF };
+enum class Pacing { AS_THE_GAME, FINISHED };
+
+// Loads `scene` as a level of `mode` and hands it to the game; false when it does not load.
+bool StartLevel(Mode mode, Runtime& rt, ::Game& game, const std::string& scene) {
+    if (mode == Mode::RUNNER) return Heel::StartRunnerLevel(rt, game, scene) != nullptr;
+    return Surf::StartSurfLevel(rt, game, scene) != nullptr;
+}
+
+// The mode's bot; both play only through pointer input.
+struct Bot {
+    explicit Bot(Mode mode, Runtime& rt) : mode(mode), runner(rt, true), surf(rt, true) {}
+    void BeforeFrame() {
+        if (mode == Mode::RUNNER)
+            runner.BeforeFrame();
+        else
+            surf.BeforeFrame();
+    }
+    Mode mode;
+    Heel::BotPlayer runner;
+    Surf::BotPlayer surf;
+};
+
 // One level, start to result.
-void LevelFrames(benchmark::State& state, const Heel::LevelEntry& entry, const std::string& content) {
+void LevelFrames(benchmark::State& state, Mode mode, Pacing pacing, const Heel::LevelEntry& entry,
+                 const std::string& content) {
     Log::SetMinLevel(LogLevel::ERROR);
     std::vector<double> ms, cpuMs;
     double drawn = 0;
@@ -69,12 +102,12 @@ void LevelFrames(benchmark::State& state, const Heel::LevelEntry& entry, const s
             return;
         }
         Renderer* renderer = rt.GetSystem<RenderSystem>()->GetRenderer();
-        if (!Heel::StartRunnerLevel(rt, *session.game, entry.scene)) {
+        if (!StartLevel(mode, rt, *session.game, entry.scene)) {
             state.SkipWithError("the level does not load");
             return;
         }
         session.game->state = Game::State::RUN;
-        Heel::BotPlayer bot(rt, true);
+        Bot bot(mode, rt);
         ms.clear();
         cpuMs.clear();
         for (int i = 0; i < MAX_FRAMES && session.game->state == Game::State::RUN; ++i) {
@@ -82,7 +115,7 @@ void LevelFrames(benchmark::State& state, const Heel::LevelEntry& entry, const s
             double cpuStart = ProcessCpuMs();
             bot.BeforeFrame();
             rt.Frame(FRAME_SECONDS);
-            renderer->Finish();
+            if (pacing == Pacing::FINISHED) renderer->Finish();
             display->Present();
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -102,16 +135,25 @@ void LevelFrames(benchmark::State& state, const Heel::LevelEntry& entry, const s
     state.counters["draws"] = ms.empty() ? 0 : drawn / double(ms.size() * size_t(state.iterations()));
 }
 
-// One benchmark per level of the runner's level list, named after it.
+// One benchmark per level of the two modes' level lists, named after it.
 const bool registered = [] {
     std::string content = LevelsContentDir();
+    auto add = [&](Mode mode, const Heel::LevelEntry& entry) {
+        for (Pacing pacing : {Pacing::AS_THE_GAME, Pacing::FINISHED}) {
+            std::string name = pacing == Pacing::FINISHED ? "BM_LevelFramesFinished/" : "BM_LevelFrames/";
+            benchmark::RegisterBenchmark((name + entry.name).c_str(),
+                                         [mode, pacing, entry, content](benchmark::State& state) {
+                                             LevelFrames(state, mode, pacing, entry, content);
+                                         })
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond)
+                ->UseRealTime();
+        }
+    };
     for (const Heel::LevelEntry& entry : Heel::ReadLevelList(content))
-        benchmark::RegisterBenchmark(
-            ("BM_LevelFrames/" + entry.name).c_str(),
-            [entry, content](benchmark::State& state) { LevelFrames(state, entry, content); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond)
-            ->UseRealTime();
+        add(Mode::RUNNER, entry);
+    for (const Heel::LevelEntry& entry : Surf::ReadLevelList(content))
+        add(Mode::SURF, entry);
     return true;
 }();
 

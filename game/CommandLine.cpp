@@ -25,6 +25,9 @@ constexpr std::array FLAGS = {
     FlagSpec{"--platform", FlagValue::CHOICE, "android|ios|editor",
              "the platform adapter (android: the simulated phone)"},
     FlagSpec{"--offline", FlagValue::NONE, "", "the game sees no network"},
+    FlagSpec{
+        "--accounts-key-file", FlagValue::TEXT, "FILE",
+        "the account service signs its tokens with the key in FILE (as the backend's --signer-key-file)"},
 };
 
 } // namespace

@@ -151,8 +151,9 @@ void Game::SkipUnplayableLevel(const std::string& name, const std::string& why) 
     GameSystem* gs = GameSystem::Instance();
     GameApplication* app = GameApplication::Instance();
     if (Runtime* rt = Runtime::Current())
-        rt->GetNotices().Post("Level " + std::to_string(gs ? gs->GetLevelNumber() : 0) +
-                              " could not be loaded and was skipped.");
+        rt->GetNotices().Post(Engine::PlayerNotice::Make(
+            "NOTICE_LEVEL_SKIPPED", "Level {0} could not be loaded and was skipped.",
+            {Engine::NoticeArgument::Literal(std::to_string(gs ? gs->GetLevelNumber() : 0))}));
     while (gs && gs->NextLevel()) {
         std::string next = app ? app->GetLevelName() : std::string();
         if (!next.empty() && !unplayableLevels.count(next)) {

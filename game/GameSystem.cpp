@@ -24,8 +24,10 @@ namespace GeneralGame {
 
 namespace {
 
-// What "shop.bin" holds, in the words the player is told about it.
-constexpr std::string_view PLAYER_WORDS = "Your cash and items";
+// What "shop.bin" holds, in the words the player is told about it (a text id and its English).
+Engine::NoticeArgument PlayerWords() {
+    return Engine::NoticeArgument::Text("NOTICE_WHAT_ITEMS", "Your cash and items");
+}
 constexpr const char* RATE_VIEW = "UI/Views/RateView";
 // The engine's default gravity, which every runner level restores.
 constexpr Engine::Vector3 DEFAULT_GRAVITY{0, -9.81f, 0};
@@ -260,7 +262,7 @@ void GameSystem::OnApplicationQuit() {
 
 void GameSystem::LoadData() {
     if (!playerData) LoadAssets();
-    Engine::SaveFileRead file = Quenmar::SaveFiles::Read(SAVE_FILE, PLAYER_WORDS, saveGuard);
+    Engine::SaveFileRead file = Quenmar::SaveFiles::Read(SAVE_FILE, PlayerWords(), saveGuard);
     if (file.state != Engine::SaveFileState::READ) {
         // Missing: a fresh game. Unreadable: played as a fresh game that never saves over the file.
         playerData->SetCash(0);
@@ -274,7 +276,7 @@ void GameSystem::LoadData() {
     if (Engine::IsZeroFilled(file.bytes)) damage = "the file is all zero bytes";
     else if (read.version == 0 && file.bytes.size() > 2) damage = "version 0 with data this game cannot read";
     savedItemHashes.insert(read.hashes.begin(), read.hashes.end());
-    Quenmar::SaveFiles::ReportDamage(SAVE_FILE, PLAYER_WORDS, file.bytes, damage, saveGuard);
+    Quenmar::SaveFiles::ReportDamage(SAVE_FILE, PlayerWords(), file.bytes, damage, saveGuard);
     // What was just read is what the file holds; nothing needs saving yet.
     isDirty = false;
 }

@@ -3,6 +3,7 @@
 #include "engine/app/WindowDisplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/data/File.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/scene/SceneRendering.h"
 #include "engine/tween/TweenSystem.h"
@@ -10,9 +11,10 @@
 #include "game/GameTypes.h"
 #include "game/PlayerNotice.h"
 #include "heel/BotPlayer.h"
-#include "surf/SurfBot.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/accounts/TokenSigner.h"
 #include "quenmar/sdk/Backend.h"
+#include "surf/SurfBot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +132,15 @@ int main(int argc, char** argv) {
                           *backend + "'");
     if (auto platform = options.GetValue("--platform")) Quenmar::QuenmarBoot::SetRunPlatform(*platform);
     if (options.HasFlag("--offline")) Quenmar::GameApplicationImpl::SetRunOffline(true);
+    // --accounts-key-file FILE: the key shared with the backend that checks the account tokens.
+    if (auto keyFile = options.GetValue("--accounts-key-file")) {
+        Engine::Result<std::string> text = Engine::ReadFile(*keyFile);
+        std::string key = text ? text.Value().substr(0, text.Value().find_first_of("\r\n")) : "";
+        if (key.empty())
+            return UsageError("--accounts-key-file needs a readable file whose first line is the key: " +
+                              (text ? *keyFile + " has none" : text.Error()));
+        Quenmar::TokenSigner::SetRunKey(key);
+    }
     Engine::Application app(options);
     Engine::Runtime& runtime = app.GetRuntime();
     RegisterGameTypes(runtime.GetRegistry());

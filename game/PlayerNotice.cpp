@@ -3,15 +3,46 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "events/EventListener.h"
+#include "localization/Localization.h"
+#include "ui/TextFormat.h"
 
 namespace GeneralGame {
 
-void PlayerNoticeView::Show(const std::string& text) {
-    shownText = text;
-    if (Engine::Text* t = message.Get()) t->SetText(text);
+std::string NoticeText(const Engine::PlayerNotice& notice) {
+    const TextTable& table = Localization::Contents();
+    auto has = [&](const std::string& id) { return !id.empty() && table.find(id) != table.end(); };
+    if (!has(notice.textId)) return notice.english;
+    std::vector<std::string> values;
+    for (const Engine::NoticeArgument& a : notice.arguments)
+        values.push_back(has(a.textId) ? Localization::GetTextWithID(a.textId) : a.text);
+    return FormatText(Localization::GetTextWithID(notice.textId), values);
+}
+
+void PlayerNoticeView::Show(const Engine::PlayerNotice& notice) {
+    if (!languageSubscription) OnCreate(); // a card made before the game's scene had no one to ask yet
+    shownNotice = notice;
+    Write();
     if (Engine::Runtime* rt = Engine::Runtime::Current()) shownAt = rt->GetClock().unscaledTime;
     showing = true;
     GetSceneObject().SetActive(true);
+}
+
+void PlayerNoticeView::Write() {
+    shownText = NoticeText(shownNotice);
+    if (Engine::Text* t = message.Get()) {
+        t->SetText(shownText);
+        t->direction = Localization::GetTextDirection();
+    }
+}
+
+void PlayerNoticeView::OnCreate() {
+    if (EventListener* events = EventListener::Instance()) {
+        Engine::Handle<PlayerNoticeView> self = this;
+        languageSubscription = events->SubscribeLanguageChanged([self] {
+            if (PlayerNoticeView* v = self.Get(); v && v->showing) v->Write();
+        });
+    }
 }
 
 void PlayerNoticeView::Hide() {
@@ -30,11 +61,14 @@ void PlayerNoticeView::Update() {
 
 void PlayerNoticeView::OnDestroy() {
     if (Engine::Button* ok = okButton.Get()) ok->clicked.Remove(okSubscription);
+    if (EventListener* events = EventListener::Instance(); events && languageSubscription)
+        events->UnsubscribeLanguageChanged(languageSubscription);
+    languageSubscription = 0;
 }
 
 void PlayerNoticeSystem::Update(float) {
-    for (std::string& text : runtime.GetNotices().TakePending())
-        queue.push_back(std::move(text));
+    for (Engine::PlayerNotice& notice : runtime.GetNotices().TakePending())
+        queue.push_back(std::move(notice));
     if (queue.empty()) return;
     PlayerNoticeView* card = view.Get();
     if (card && card->IsShowing()) return;

@@ -1,9 +1,12 @@
 // The card that tells the player about their own data (a save file that cannot be read or was damaged, a
 // data folder that cannot be written), over every screen: one notice at a time, until OK is tapped or
-// SHOW_SECONDS have passed. PlayerNoticeSystem feeds it the runtime's pending notices.
+// SHOW_SECONDS have passed. PlayerNoticeSystem feeds it the runtime's pending notices. The card says them
+// in the player's language, from the text tables (English when a text is missing), and says them again
+// when the language changes while one is up.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -22,11 +25,13 @@ public:
     Engine::Handle<Engine::Text> message;
     Engine::Handle<Engine::Button> okButton;
 
-    // Puts the card up with this text (restarting its time).
-    void Show(const std::string& text);
+    // Puts the card up with this notice (restarting its time).
+    void Show(const Engine::PlayerNotice& notice);
     bool IsShowing() const { return showing; }
     const std::string& GetShownText() const { return shownText; }
+    const Engine::PlayerNotice& GetShownNotice() const { return shownNotice; }
 
+    void OnCreate() override;
     void OnStart() override;
     void Update() override;
     void OnDestroy() override;
@@ -37,12 +42,18 @@ public:
 
 private:
     void Hide();
+    void Write();
 
     bool showing = false;
+    Engine::PlayerNotice shownNotice;
     std::string shownText;
     double shownAt = 0;
-    int okSubscription = 0;
+    int okSubscription = 0, languageSubscription = 0;
 };
+
+// A notice in the current language: its text from the tables with its arguments filled in (arguments that
+// are text ids in their language too), or its English sentence when the tables have no text for it.
+std::string NoticeText(const Engine::PlayerNotice& notice);
 
 class PlayerNoticeSystem : public Engine::RuntimeSystem {
 public:
@@ -53,7 +64,7 @@ public:
 
 private:
     Engine::Runtime& runtime;
-    std::deque<std::string> queue;
+    std::deque<Engine::PlayerNotice> queue;
     Engine::Handle<PlayerNoticeView> view;
 };
 

@@ -1,11 +1,12 @@
 #include "localization/Localization.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/File.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
+#include "engine/data/File.h"
 #include "engine/text/FontConfig.h"
+#include "engine/ui/UiSystem.h"
 #include "events/EventListener.h"
 #include "localization/SystemLanguage.h"
 
@@ -97,7 +98,7 @@ void Localization::LoadLanguage(const std::string& language, bool forceLoad,
         // No routine on a switched-off node: load at once so the texts are still there.
         if (curLanguageInfo->HasOwnFonts()) LoadFontSet();
         LoadTable(code);
-        EventListener::RaiseLanguageChanged();
+        FinishSwitch();
         if (callbackDone) callbackDone();
     }
 }
@@ -106,8 +107,15 @@ Engine::Routine Localization::LoadingFontInfo(std::string code, std::function<vo
     if (curLanguageInfo && curLanguageInfo->HasOwnFonts()) LoadFontSet();
     LoadTable(code);
     co_await Engine::WaitForEndOfFrame{};
-    EventListener::RaiseLanguageChanged();
+    FinishSwitch();
     if (callbackDone) callbackDone();
+}
+
+void Localization::FinishSwitch() {
+    // The screens mirror with the texts, in the same frame.
+    if (Engine::Runtime* rt = Engine::Runtime::Current())
+        Engine::UiSystem::Ensure(*rt).SetRightToLeft(IsRightToLeft());
+    EventListener::RaiseLanguageChanged();
 }
 
 void Localization::LoadFontSet() {

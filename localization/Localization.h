@@ -64,6 +64,8 @@ public:
 private:
     Engine::Routine LoadingFontInfo(std::string code, std::function<void()> callbackDone);
     void LoadFontSet();
+    // Applies the language's reading direction to the screens and tells everything that shows texts.
+    void FinishSwitch();
     void LoadTable(const std::string& code);
     // Data-facing form for event lists (a language button).
     void LoadLanguageFromData(const std::string& code) { LoadLanguage(code, false, nullptr); }

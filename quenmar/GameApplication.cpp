@@ -33,8 +33,10 @@ namespace Quenmar {
 
 namespace {
 
-// What "game.bin" holds, in the words the player is told about it.
-constexpr std::string_view PLAYER_WORDS = "Your level progress";
+// What "game.bin" holds, in the words the player is told about it (a text id and its English).
+Engine::NoticeArgument PlayerWords() {
+    return Engine::NoticeArgument::Text("NOTICE_WHAT_LEVELS", "Your level progress");
+}
 constexpr const char* BANNER_AD_UNIT_DEFAULT_KEY = "mopub_banner_ad_unit";
 constexpr const char* INTERSTITIAL_AD_UNIT_KEY = "mopub_interstitial_ad_unit";
 constexpr const char* REWARDED_AD_UNIT_KEY = "mopub_rewarded_ad_unit";
@@ -312,13 +314,13 @@ bool GameApplication::HasScene(const std::string& name) const {
 
 void GameApplication::LoadSavedLevels() {
     order.ClearPlayedLevels();
-    Engine::SaveFileRead file = SaveFiles::Read(SAVED_FILE_NAME, PLAYER_WORDS, saveGuard);
+    Engine::SaveFileRead file = SaveFiles::Read(SAVED_FILE_NAME, PlayerWords(), saveGuard);
     if (file.state != Engine::SaveFileState::READ) return;
     PlayedLevelsFile::Read read = PlayedLevelsFile::Decode(file.bytes);
     std::string damage = read.error;
     if (Engine::IsZeroFilled(file.bytes)) damage = "the file is all zero bytes";
     else if (read.version == 0 && file.bytes.size() > 2) damage = "version 0 with data this game cannot read";
-    SaveFiles::ReportDamage(SAVED_FILE_NAME, PLAYER_WORDS, file.bytes, damage, saveGuard);
+    SaveFiles::ReportDamage(SAVED_FILE_NAME, PlayerWords(), file.bytes, damage, saveGuard);
     order.SetPlayedLevels(std::move(read.hashes));
 }
 

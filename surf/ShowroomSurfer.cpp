@@ -9,8 +9,6 @@ namespace Surf {
 void ShowroomSurfer::OnCreate() {
     Engine::Runtime* rt = Engine::Runtime::Current();
     if (!surfer.Get()) {
-        if (Engine::Transform* standIn = GetTransform().Find(STAND_IN_CHILD))
-            standIn->GetSceneObject().SetActive(false);
         if (auto tmpl = rt->GetResources().LoadTemplate(SURFER_TEMPLATE))
             if (Engine::SceneObject* copy = rt->Instantiate(*tmpl, &GetTransform()))
                 surfer = copy->GetComponent<PlayerController>();

@@ -13,8 +13,6 @@ class PlayerController;
 class ShowroomSurfer : public Engine::Component, public IShowroomCharacter {
 public:
     static constexpr const char* SURFER_TEMPLATE = "Surf/Templates/Surfer";
-    // The model an older home scene put here as a stand-in; hidden once the surfer stands.
-    static constexpr const char* STAND_IN_CHILD = "Model";
 
     Engine::Handle<PlayerController> surfer; // made from the surfer template when the scene gives none
     int pileCubes = 3;

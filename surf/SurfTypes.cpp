@@ -55,8 +55,6 @@ void RegisterTypes(Engine::TypeRegistry& registry) {
     registry.RegisterComponent<SimpleCameraController>("Surf.SimpleCameraController");
     registry.RegisterComponent<RubberEffect>("Surf.RubberEffect");
     registry.RegisterComponent<UIBoostController>("Surf.UIBoostController");
-    // Home scenes written before the surfer existed name its stand-in; the surfer takes its place.
-    registry.RegisterComponent<ShowroomSurfer>("ShowroomStandIn");
 }
 
 } // namespace Surf

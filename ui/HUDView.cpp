@@ -19,6 +19,7 @@
 #include "heel/props/WinZone.h"
 #include "localization/Localization.h"
 #include "quenmar/GameApplication.h"
+#include "ui/HUDCounters.h"
 #include "ui/HomeView.h"
 #include "ui/ResultIcon.h"
 #include "ui/TextFormat.h"
@@ -57,13 +58,6 @@ void HUDView::OnLoaded() {
     SetActiveOf(boostDisplay.Get(), false);
     SetActiveOf(touchHint.Get(), false);
     UpdateCrossPromoBtn();
-    // The counter follows every change of cash, gems included, wherever it comes from.
-    if (GameSystem* gs = GameSystem::Instance(); gs && gs->playerData) {
-        Engine::Handle<HUDView> self = this;
-        cashSubscription = gs->playerData->CashChangedEvent.Add([self] {
-            if (HUDView* h = self.Get()) h->UpdateCashAmountDisplay();
-        });
-    }
     if (EventListener* events = EventListener::Instance()) {
         Engine::Handle<HUDView> self = this;
         languageSubscription = events->SubscribeLanguageChanged([self] {
@@ -74,11 +68,9 @@ void HUDView::OnLoaded() {
 }
 
 void HUDView::OnUnloaded() {
-    if (GameSystem* gs = GameSystem::Instance(); gs && gs->playerData && cashSubscription)
-        gs->playerData->CashChangedEvent.Remove(cashSubscription);
     if (EventListener* events = EventListener::Instance(); events && languageSubscription)
         events->UnsubscribeLanguageChanged(languageSubscription);
-    cashSubscription = languageSubscription = 0;
+    languageSubscription = 0;
     UIView::OnUnloaded();
 }
 
@@ -243,7 +235,11 @@ void HUDView::AddCash(int value) {
 void HUDView::UpdateCashAmountDisplay() {
     GameSystem* gs = GameSystem::Instance();
     cashAmount = gs ? gs->GetCashAmount() : 0;
-    if (Engine::Text* t = cashAmountText.Get()) t->SetText(std::to_string(cashAmount));
+    // The counter's own binding writes it (it also follows every gem and flyer on its own).
+    if (CashHUD* counter = cashCounter.Get())
+        counter->UpdateCash();
+    else if (Engine::Text* t = cashAmountText.Get())
+        t->SetText(std::to_string(cashAmount));
 }
 
 void HUDView::UpdateCrossPromoBtn() {
@@ -330,7 +326,7 @@ void HUDView::Bind(Engine::ClassBuilder<HUDView>& b) {
     b.Field("settingButton", &HUDView::settingButton).Field("resultIcon", &HUDView::resultIcon);
     b.Field("levelBar", &HUDView::levelBar).Field("progressBar", &HUDView::progressBar);
     b.Field("levelText", &HUDView::levelText).Field("cashAmountText", &HUDView::cashAmountText);
-    b.Field("cashIcon", &HUDView::cashIcon);
+    b.Field("cashIcon", &HUDView::cashIcon).Field("cashCounter", &HUDView::cashCounter);
     b.Field("boostDisplay", &HUDView::boostDisplay).Field("boostTimerText", &HUDView::boostTimerText);
     b.Field("tryAgainPanel", &HUDView::tryAgainPanel).Field("crossPromoButton", &HUDView::crossPromoButton);
     b.Field("crossPromoTemplate", &HUDView::crossPromoTemplate);

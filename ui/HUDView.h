@@ -9,6 +9,7 @@
 #include <string>
 
 class Game;
+class CashHUD;
 class HomeView;
 class ResultIcon;
 class UIPanel;
@@ -36,6 +37,7 @@ public:
     Engine::Handle<Engine::UiImage> progressBar; // filled, 0 to 1
     Engine::Handle<Engine::Text> levelText;
     Engine::Handle<Engine::Text> cashAmountText;
+    Engine::Handle<CashHUD> cashCounter;          // keeps cashAmountText on the player's cash, every change
     Engine::Handle<Engine::SceneObject> cashIcon; // where reward flyers land
     Engine::Handle<Engine::SceneObject> boostDisplay;
     Engine::Handle<Engine::Text> boostTimerText;
@@ -113,6 +115,6 @@ private:
     float progressStartZ = 0, progressEndZ = 0;
     bool levelReportsProgress = false;
     Engine::RoutineHandle boostRoutine;
-    int cashSubscription = 0, languageSubscription = 0;
+    int languageSubscription = 0;
     int boostTimerSeconds = 0;
 };

@@ -22,6 +22,8 @@
 #include "quenmar/GameApplication.h"
 #include "quenmar/utilities/Logger.h"
 #include "shop/ModeItem.h"
+#include "ui/GiftMeter.h"
+#include "ui/RewardDecorations.h"
 #include "ui/ShopPanelSeam.h"
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using GeneralGame::GameSystem;
 using Quenmar::GameApplication;
@@ -376,11 +379,24 @@ void HomeView::InitResult() {
     SetText(rewardNoThanks, Localization::GetTextWithID("UI_GET") + Cash(l * multiplier));
     for (auto* t : {rewardNoThanks.Get(), rewardContent.Get()})
         if (t) t->direction = Localization::GetTextDirection();
+    if (DoubleCashButton* d = doubleCashButton.Get()) d->SetGlow(rewarded);
+    ShowGiftProgress();
+}
+
+void HomeView::ShowGiftProgress() {
+    GameSystem* gs = GameSystem::Instance();
+    // The win moves the saved meter even when the screen has no meter to show it.
+    std::optional<GiftMeter::Step> step = gs ? GiftMeter::AdvanceForWin(*gs) : std::nullopt;
+    GiftProgress* meter = giftProgress.Get();
+    if (!meter) return;
+    meter->GetSceneObject().SetActive(step.has_value());
+    if (step) meter->ShowProgress(step->from, step->to, step->gift != nullptr);
 }
 
 void HomeView::HideResultButtons() {
     for (auto* b : {GetButton.Get(), RewardButton.Get(), SkipButton.Get()})
         if (b && b->GetSceneObject().GetActiveSelf()) b->interactable = false;
+    if (DoubleCashButton* d = doubleCashButton.Get()) d->SetGlow(false);
     ticker = SKIP_TIMER;
 }
 
@@ -660,6 +676,7 @@ void HomeView::Bind(Engine::ClassBuilder<HomeView>& b) {
     b.Field("GetButton", &HomeView::GetButton).Field("RewardButton", &HomeView::RewardButton);
     b.Field("SkipButton", &HomeView::SkipButton);
     b.Field("ribbonColors", &HomeView::ribbonColors).Field("multiplierRibbon", &HomeView::multiplierRibbon);
+    b.Field("doubleCashButton", &HomeView::doubleCashButton).Field("giftProgress", &HomeView::giftProgress);
     b.Field("cashAmountText", &HomeView::cashAmountText);
     b.Field("tabs", &HomeView::tabs).Field("itemPanel", &HomeView::itemPanel);
     b.Field("backgroundObject", &HomeView::backgroundObject);

@@ -25,6 +25,8 @@ class GameParameters;
 struct ModeData;
 struct ShopItemData;
 } // namespace GeneralGame
+class DoubleCashButton;
+class GiftProgress;
 class HomeScene;
 class UIPanel;
 
@@ -86,6 +88,8 @@ public:
     Engine::Handle<Engine::Button> GetButton, RewardButton, SkipButton;
     std::vector<Engine::Color> ribbonColors;
     Engine::Handle<Engine::UiImage> multiplierRibbon;
+    Engine::Handle<DoubleCashButton> doubleCashButton; // glows on the video reward while it is offered
+    Engine::Handle<GiftProgress> giftProgress;         // the gift meter; hidden when there is no gift to earn
     Engine::Handle<Engine::Text> cashAmountText;
     // Shop
     std::vector<CategoryTab> tabs;
@@ -168,6 +172,8 @@ private:
     void InitTabHighlight();
     void HighlightTab(int id, bool on);
     void HideResultButtons();
+    // Moves the gift meter for this win and shows it filling.
+    void ShowGiftProgress();
     void PayReward(int amount);
     void BeginFloating();
     void UpdateFloating();

@@ -244,3 +244,38 @@ void StoreSubmitBatch(benchmark::State& state) {
 BENCHMARK(StoreSubmitBatch)->Name("StoreSubmitBatch/sqlite")->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The account database's leaderboard read on the store alone: the top 10 of a board of `range(0)` scores,
+// ordered by the database through its index (the board's other rows never leave it).
+void DatabaseTopScores(benchmark::State& state) {
+    auto dir = TempDir("tall-bench-scores");
+    auto store = BackendServer::OpenStore("sqlite:" + (dir / "bench.sqlite").string());
+    const int64_t players = state.range(0);
+    for (int64_t i = 0; i < players; ++i) {
+        BackendServer::Submission s;
+        s.request = {0, i, "POST", BackendServer::PATH_DB_SET, 200, "", "127.0.0.1", ""};
+        BackendServer::DatabaseWrite w;
+        w.name = "player-" + std::to_string(i);
+        w.parent = "user-scores/stage";
+        w.path = w.parent + "/" + w.name;
+        w.order = static_cast<double>((i * 7919) % 100000);
+        w.value =
+            nlohmann::json{{"s", static_cast<int64_t>(*w.order)}, {"n", w.name}, {"p", ""}, {"t", i}}.dump();
+        w.ancestors = {"user-scores", "user-scores/stage"};
+        s.databaseWrite = w;
+        store->Submit(s);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->DatabaseChildren("user-scores/stage", true, 10));
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(DatabaseTopScores)
+    ->Name("DatabaseTopScores/sqlite")
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

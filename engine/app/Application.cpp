@@ -93,7 +93,9 @@ Application::Application(LaunchOptions opts) : options(std::move(opts)) {
     config.headless = options.headless;
     runtime = std::make_unique<Runtime>(config);
     if (!folderProblem.empty())
-        runtime->GetNotices().Post("Your progress cannot be saved: " + folderProblem + ".");
+        runtime->GetNotices().Post(PlayerNotice::Make("NOTICE_DATA_FOLDER",
+                                                      "Your progress cannot be saved: {0}.",
+                                                      {NoticeArgument::Literal(folderProblem)}));
     Random::InitState(options.seedGiven
                           ? options.seed
                           : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));

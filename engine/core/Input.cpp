@@ -42,24 +42,38 @@ const Input::PointerState* Input::FindState(int id) const {
     return nullptr;
 }
 
-bool Input::IsPointerHeld(int id) const {
+const Input::PointerState* Input::GameState(int id) const {
     auto* s = FindState(id);
+    return s && !s->captured ? s : nullptr;
+}
+
+bool Input::IsPointerHeld(int id) const {
+    auto* s = GameState(id);
     return s && s->held;
 }
 bool Input::WasPressedThisFrame(int id) const {
-    auto* s = FindState(id);
+    auto* s = GameState(id);
     return s && s->pressed;
 }
 bool Input::WasReleasedThisFrame(int id) const {
-    auto* s = FindState(id);
+    auto* s = GameState(id);
     return s && s->released;
 }
 Vector2 Input::GetPointerPosition(int id) const {
-    auto* s = FindState(id);
+    auto* s = GameState(id);
     return s ? s->position : Vector2{};
 }
 int Input::GetPointerCount() const {
-    return int(std::count_if(pointers.begin(), pointers.end(), [](auto& p) { return p.held; }));
+    return int(
+        std::count_if(pointers.begin(), pointers.end(), [](auto& p) { return p.held && !p.captured; }));
+}
+bool Input::IsPointerHeldByAnyone(int id) const {
+    auto* s = FindState(id);
+    return s && s->held;
+}
+Vector2 Input::GetPointerPositionOfAnyone(int id) const {
+    auto* s = FindState(id);
+    return s ? s->position : Vector2{};
 }
 
 void Input::SetKey(Key key, bool down) {
@@ -67,8 +81,12 @@ void Input::SetKey(Key key, bool down) {
 }
 
 void Input::Dispatch() {
-    for (auto& p : pointers) p.pressed = p.released = false;
-    for (size_t k = 0; k < size_t(Key::COUNT); ++k) keysHeld[k] = keysPending[k];
+    for (auto& p : pointers)
+        p.pressed = p.released = false;
+    // The capture's view is of the frame it last built, which is what the player saw when typing.
+    keyboardCaptured = capture && capture->CapturesKeyboard();
+    for (size_t k = 0; k < size_t(Key::COUNT); ++k)
+        keysHeld[k] = keysPending[k] && !keyboardCaptured;
     secondaryPressed = secondaryPending && !secondaryHeld;
     secondaryReleased = !secondaryPending && secondaryHeld;
     secondaryHeld = secondaryPending;
@@ -76,7 +94,7 @@ void Input::Dispatch() {
     motionPending = {};
     scroll = scrollPending;
     scrollPending = 0;
-    backPressed = backQueued;
+    backPressed = backQueued && !keyboardCaptured;
     backQueued = false;
     typed = std::move(typedPending);
     typedPending.clear();
@@ -91,6 +109,7 @@ void Input::Dispatch() {
         case PointerPhase::DOWN:
             if (s.held) continue; // a second down without an up carries nothing new
             s.held = s.pressed = true;
+            s.captured = capture && capture->CapturesPointerAt(e.position);
             s.pressPosition = e.position;
             e.delta = {};
             break;
@@ -107,6 +126,7 @@ void Input::Dispatch() {
         }
         s.position = e.position;
         e.pressPosition = s.pressPosition;
+        if (s.captured) continue;
         dispatching = true;
         for (size_t i = 0; i < receivers.size(); ++i)
             if (receivers[i] && receivers[i]->OnPointerEvent(e)) break;

@@ -30,6 +30,17 @@ public:
     virtual int GetPointerPriority() const { return 0; }
 };
 
+// Something drawn over the game that takes input for itself (the debug overlay): a pointer that goes down
+// on it belongs to it until it is lifted, and while it wants the keyboard the game's keys and back action
+// are its too. The game's receivers and polled state see none of that input.
+class InputCapture {
+public:
+    virtual ~InputCapture() = default;
+    // Whether a pointer going down at this position (pixels, origin bottom-left) is taken.
+    virtual bool CapturesPointerAt(Vector2 position) const = 0;
+    virtual bool CapturesKeyboard() const = 0;
+};
+
 // Keys the desktop build reads (a developer's free camera); a headless run has none held.
 enum class Key : int32_t { W = 0, A = 1, S = 2, D = 3, Q = 4, E = 5, LEFT_SHIFT = 6, ESCAPE = 7, COUNT = 8 };
 
@@ -73,8 +84,13 @@ public:
 
     void AddReceiver(PointerReceiver* r);
     void RemoveReceiver(PointerReceiver* r);
+    // The one capture asked at each dispatch; Release only clears it when it is still `c`.
+    void SetCapture(InputCapture* c) { capture = c; }
+    void ReleaseCapture(const InputCapture* c) {
+        if (capture == c) capture = nullptr;
+    }
 
-    // Polled state, as of this frame's dispatch
+    // Polled state, as of this frame's dispatch, as the game sees it: captured pointers are not there.
     bool IsPointerHeld(int id = 0) const;
     bool WasPressedThisFrame(int id = 0) const;
     bool WasReleasedThisFrame(int id = 0) const;
@@ -82,6 +98,11 @@ public:
     int GetPointerCount() const;
     // Whether the back action came in this frame.
     bool WasBackPressed() const { return backPressed; }
+    // The pointer as it is, whoever has it: for the capture itself.
+    bool IsPointerHeldByAnyone(int id = 0) const;
+    Vector2 GetPointerPositionOfAnyone(int id = 0) const;
+    // Whether the capture has the keyboard this frame (the game's keys read as up).
+    bool IsKeyboardCaptured() const { return keyboardCaptured; }
 
     // Delivers the queued events in order; called by the runtime at the start of a frame.
     void Dispatch();
@@ -107,13 +128,18 @@ private:
     struct PointerState {
         int id = 0;
         bool held = false, pressed = false, released = false;
+        bool captured = false; // since its last down, until the next: the game sees nothing of it
         Vector2 position, pressPosition;
     };
+    // The pointer's state when the game may see it.
+    const PointerState* GameState(int id) const;
     PointerState& State(int id);
     const PointerState* FindState(int id) const;
 
     std::vector<PointerEvent> queued;
     std::vector<PointerReceiver*> receivers;
+    InputCapture* capture = nullptr;
+    bool keyboardCaptured = false;
     std::vector<PointerState> pointers;
     bool dispatching = false;
     bool backQueued = false, backPressed = false;

@@ -29,7 +29,7 @@ Runtime::Runtime(RuntimeConfig cfg) : config(std::move(cfg)) {
     registry = std::make_unique<TypeRegistry>();
     resources = std::make_unique<Resources>(config.contentDir, *registry);
     settings = std::make_unique<Settings>(config.dataDir.empty() ? "" : config.dataDir + "/settings.json");
-    notices.Post(settings->GetLoadProblem());
+    notices.Post(settings->GetLoadNotice());
     routines = std::make_unique<RoutineScheduler>(clock);
     persistent = std::make_unique<Scene>("KeptAcrossLoads");
     persistent->loaded = true;

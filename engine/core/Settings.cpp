@@ -19,8 +19,10 @@ void Settings::Load() {
     if (read.state == SaveFileState::UNREADABLE) {
         Log::Error("Settings file cannot be read (", read.error, "); it is kept and not written in this run");
         guard.Block(read.error);
-        loadProblem = "Your settings could not be read (" + read.error +
-                      "). The game uses the defaults and will not save settings until the file can be read.";
+        loadProblem = PlayerNotice::Make("NOTICE_SETTINGS_UNREADABLE",
+                                         "Your settings could not be read ({0}). The game uses the defaults "
+                                         "and will not save settings until the file can be read.",
+                                         {NoticeArgument::Literal(read.error)});
         return;
     }
     nlohmann::json root = nlohmann::json::parse(read.bytes, nullptr, false);
@@ -52,13 +54,17 @@ void Settings::Load() {
         Log::Error("Settings file is damaged and no copy could be kept (", copy.Error(),
                    "); it is not written in this run");
         guard.Block(copy.Error());
-        loadProblem = "Your settings were damaged and could not be copied (" + copy.Error() +
-                      "). The game will not save settings in this run.";
+        loadProblem = PlayerNotice::Make("NOTICE_SETTINGS_DAMAGED_NOT_COPIED",
+                                         "Your settings were damaged and could not be copied ({0}). The game "
+                                         "will not save settings in this run.",
+                                         {NoticeArgument::Literal(copy.Error())});
         return;
     }
     Log::Error("Settings file damaged; its bytes are kept in '", copy.Value().string(), "'");
-    loadProblem = "Your settings were damaged. What could be read is used; the damaged file was kept as " +
-                  copy.Value().filename().string() + ".";
+    loadProblem = PlayerNotice::Make(
+        "NOTICE_SETTINGS_DAMAGED",
+        "Your settings were damaged. What could be read is used; the damaged file was kept as {0}.",
+        {NoticeArgument::Literal(copy.Value().filename().string())});
 }
 
 Settings::~Settings() {

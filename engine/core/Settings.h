@@ -1,6 +1,7 @@
 // Stored settings: a typed key-value store (int, float, string) kept in one file in the data folder.
 #pragma once
 
+#include "engine/core/PlayerNotices.h"
 #include "engine/data/SaveFile.h"
 
 #include <cstdint>
@@ -36,7 +37,9 @@ public:
 
     // What went wrong reading the file at start-up, for the player ("" when nothing did). When the file
     // exists but could not be read, it is never written over in this run.
-    const std::string& GetLoadProblem() const { return loadProblem; }
+    // What the player is told about a file that could not be read; empty when it read cleanly.
+    const std::string& GetLoadProblem() const { return loadProblem.english; }
+    const PlayerNotice& GetLoadNotice() const { return loadProblem; }
     bool IsWriteBlocked() const { return guard.IsBlocked(); }
     // Writes that failed since the last one that worked.
     int64_t GetFailedSaves() const { return failedSaves; }
@@ -51,7 +54,7 @@ private:
     std::string filePath;
     std::map<std::string, Value> values;
     bool dirty = false;
-    std::string loadProblem;
+    PlayerNotice loadProblem;
     SaveGuard guard;
     // Failed writes: how many in a row, the last reason, and the frames to wait before the next try.
     int64_t failedSaves = 0;

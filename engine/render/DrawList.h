@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Bounds.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,10 @@ private:
 
 // Bounds of `mesh` through `world`; what DrawList::Add computes.
 Bounds WorldBounds(const Mesh& mesh, const Matrix4x4& world);
+
+// Upper 3x3 of the inverse transpose of `world`, column-major: what normals go through, so they stay
+// perpendicular under non-uniform scale.
+std::array<float, 9> NormalMatrix(const Matrix4x4& world);
 
 // The quad every sprite is drawn with (CPU mesh made once per process).
 const Mesh& SpriteQuad();

@@ -125,6 +125,11 @@ RenderDetail::MeshGpu& Mesh::Gpu() const {
             Gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
         gpu->uploadedVersion = version;
     }
+    if (releaseOnUpload && !released) {
+        releasedEmpty = data.Empty();
+        released = true;
+        data = MeshData();
+    }
     return *gpu;
 }
 

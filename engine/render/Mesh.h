@@ -37,7 +37,11 @@ public:
     size_t VertexCount() const { return data.positions.size(); }
     const Bounds& LocalBounds() const { return bounds; }
     bool IsDynamic() const { return dynamic; }
-    bool Empty() const { return data.Empty(); }
+    bool Empty() const { return released ? releasedEmpty : data.Empty(); }
+
+    // Drops the CPU arrays once they are on the GPU (for meshes nothing reads back, like merged scenery):
+    // from then on Data() is empty and edits are refused, and a later context gets an empty mesh.
+    void ReleaseCpuCopyOnUpload() { releaseOnUpload = true; }
 
     // Replace vertex positions (same count, else ignored with an error); the next draw re-uploads them.
     bool SetVertices(std::span<const Vector3> positions);
@@ -55,11 +59,13 @@ public:
 
 private:
     std::string name;
-    MeshData data;
+    mutable MeshData data; // mutable only for the upload that releases it (ReleaseCpuCopyOnUpload)
     Bounds bounds;
     bool dynamic = false;
     uint64_t version = 1;
     uint64_t normalsVersion = 1; // which triangles are flat follows the normals
+    bool releaseOnUpload = false;
+    mutable bool released = false, releasedEmpty = false;
     mutable std::unique_ptr<RenderDetail::MeshGpu> gpu;
 };
 

@@ -156,20 +156,6 @@ uint32_t Link(const std::string& vertex, const std::string& fragment, const char
     return program;
 }
 
-// Upper 3x3 of the inverse transpose, so normals stay perpendicular under non-uniform scale.
-std::array<float, 9> NormalMatrix(const Matrix4x4& m) {
-    float a = m.m[0][0], b = m.m[1][0], c = m.m[2][0];
-    float d = m.m[0][1], e = m.m[1][1], f = m.m[2][1];
-    float g = m.m[0][2], h = m.m[1][2], i = m.m[2][2];
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-    float det = a * A + b * B + c * C;
-    float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
-    // The inverse transpose is the cofactor matrix over the determinant; stored column-major.
-    return {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
-}
-
 Matrix4x4 BillboardMatrix(const Matrix4x4& world, Quaternion cameraRotation) {
     Vector3 scale(world.MultiplyVector(Vector3::Right()).Magnitude(),
                   world.MultiplyVector(Vector3::Up()).Magnitude(),
@@ -209,8 +195,8 @@ struct Renderer::State {
         std::string defines = std::string("#version 330 core\n") + SHADER_DEFINES[k];
         if (v & VARIANT_TEXTURED) defines += "#define TEXTURED\n";
         if (v & VARIANT_FLAT) defines += "#define FLAT\n";
-        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE, defines + RenderDetail::MESH_FRAGMENT_SOURCE,
-                           SHADER_DEFINES[k] + 8);
+        uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
+                           defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
         if (!id) {
             p.failed = true;
             return false;
@@ -341,8 +327,10 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         const Material& mat = *item.material;
         const RenderDetail::MeshGpu& gpu = item.mesh->Gpu();
         bool textured = mat.MainTexture() != nullptr;
-        // Transparent meshes keep their triangle order: blending depends on it.
-        int32_t flat = UsesLighting(mat.Shader()) && !mat.IsTransparent() ? gpu.flatIndexCount : 0;
+        // Transparent meshes keep their triangle order, which blending depends on: they are split only when
+        // all their triangles are flat (a box, a pane of water), which keeps the order as it is.
+        bool splits = !mat.IsTransparent() || gpu.flatIndexCount == gpu.indexCount;
+        int32_t flat = UsesLighting(mat.Shader()) && splits ? gpu.flatIndexCount : 0;
         if (flat > 0) draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true))});
         if (gpu.indexCount > flat)
             draws.push_back(

@@ -167,6 +167,7 @@ void RenderSystem::ReleaseGpu() {
     renderer.reset();
     target = nullptr;
     drawList->Clear();
+    batches.Clear();
     primitives.clear();
 }
 
@@ -175,6 +176,7 @@ void RenderSystem::Register(MeshRenderer* r) {
 }
 
 void RenderSystem::Unregister(MeshRenderer* r) {
+    batches.Forget(*r);
     std::erase(renderers, r);
 }
 
@@ -259,6 +261,11 @@ std::shared_ptr<Mesh> RenderSystem::GetPrimitive(const MeshRenderer& r, int deta
     return mesh;
 }
 
+bool RenderSystem::HasDetailLevels(const MeshRenderer& r) {
+    return r.shape == MeshShape::SPHERE || r.shape == MeshShape::CAPSULE || r.shape == MeshShape::CYLINDER ||
+           r.shape == MeshShape::CONE || r.shape == MeshShape::ROUNDED_BOX;
+}
+
 int RenderSystem::ChooseDetailLevel(const MeshRenderer& r, float scale, float pixelsPerUnit) {
     constexpr float MAX_ERROR_PIXELS = 0.5f;
     constexpr float PI = 3.14159265f;
@@ -282,9 +289,7 @@ int RenderSystem::ChooseDetailLevel(const MeshRenderer& r, float scale, float pi
             return 0.0f;
         }
     };
-    if (r.shape != MeshShape::SPHERE && r.shape != MeshShape::CAPSULE && r.shape != MeshShape::CYLINDER &&
-        r.shape != MeshShape::CONE && r.shape != MeshShape::ROUNDED_BOX)
-        return 0;
+    if (!HasDetailLevels(r)) return 0;
     for (int level = MeshRenderer::DETAIL_LEVELS - 1; level > 0; --level)
         if (error(level) <= MAX_ERROR_PIXELS) return level;
     return 0;
@@ -324,10 +329,20 @@ void RenderSystem::Render() {
         float(frame.height) * 0.5f / std::tan(camera.fieldOfView * 0.5f * 0.01745329f);
     float orthographicPixels = float(frame.height) * 0.5f / std::max(camera.orthographicSize, 1e-6f);
     drawList->Clear();
+    // First what changed, which breaks batches, so that their members are drawn alone from this frame.
+    if (batchStatic) {
+        for (MeshRenderer* r : renderers) {
+            bool drawn = r->IsActiveAndEnabled() && r->GetMesh();
+            if (drawn) r->GetSharedMaterial();
+            batches.Track(*r, drawn);
+        }
+    } else {
+        batches.Clear();
+    }
     for (MeshRenderer* r : renderers) {
         if (!r->IsActiveAndEnabled()) continue;
         const auto& mesh = r->GetMesh();
-        if (!mesh) continue;
+        if (!mesh || batches.Covers(*r)) continue;
         const Matrix4x4& world = r->GetTransform().GetLocalToWorld();
         const Mesh* drawn = mesh.get();
         if (r->meshFromShape && r->shape != MeshShape::FILE) {
@@ -348,10 +363,12 @@ void RenderSystem::Render() {
         }
         drawList->Add(*drawn, *r->GetSharedMaterial(), world, r->GetSceneObject().GetLayer());
     }
+    batches.AddDraws(*drawList);
     size_t used = 0;
     AddParticles(used);
     renderer->environment = environment;
     renderer->Render(camera, *drawList, frame);
+    if (batchStatic) batches.BuildOne();
 }
 
 void RenderSystem::AddParticles(size_t& used) {

@@ -10,6 +10,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/StaticBatches.h"
 
 #include <array>
 #include <map>
@@ -94,11 +95,13 @@ public:
 
 private:
     friend class RenderSystem;
+    friend class StaticBatches;
     MaterialSlot slot;
     bool slotReady = false;
     bool meshFromShape = false; // the mesh is the shape's, so coarser copies of it may stand in
     std::shared_ptr<Mesh> mesh;
     std::array<std::shared_ptr<Mesh>, DETAIL_LEVELS - 1> coarser; // [level - 1], made on first need
+    BatchMembership membership;
 };
 
 // The scene's sun: its object's forward is the direction the light travels.
@@ -131,6 +134,8 @@ public:
     ~RenderSystem() override;
 
     RenderEnvironment environment;
+    // Scenery that stays put is merged into few draws (see StaticBatches); off draws every renderer alone.
+    bool batchStatic = true;
 
     // Window mode: what to draw with and into (the window's default framebuffer, sized each frame).
     void AttachRenderer(std::unique_ptr<Renderer> r, std::function<FrameTarget()> target);
@@ -153,6 +158,7 @@ public:
     void Register(ParticleEmitter* e);
     void Unregister(ParticleEmitter* e);
     size_t GetRendererCount() const { return renderers.size(); }
+    const StaticBatches& GetStaticBatches() const { return batches; }
 
     // Primitive meshes are shared by their parameters. Detail level 0 is the shape as authored; each level
     // above halves the segments of round shapes (a rounded box rounds its edges with one segment fewer).
@@ -160,6 +166,8 @@ public:
     // The coarsest level at which `r`'s outline stays within half a pixel of the authored one, for a shape
     // `pixelsPerUnit` screen pixels per world unit at its nearest point to the camera and scaled by `scale`.
     static int ChooseDetailLevel(const MeshRenderer& r, float scale, float pixelsPerUnit);
+    // Whether `r`'s shape has coarser levels at all (round shapes).
+    static bool HasDetailLevels(const MeshRenderer& r);
 
     static RenderSystem* Get();
 
@@ -169,6 +177,7 @@ private:
     bool frameHasPicture = false;
     std::unique_ptr<DrawList> drawList;
     std::vector<MeshRenderer*> renderers;
+    StaticBatches batches;
     std::vector<SceneCamera*> cameras; // in the order they were enabled
     std::vector<ParticleEmitter*> emitters;
     std::map<std::string, std::shared_ptr<Mesh>> primitives;

@@ -47,6 +47,10 @@ UiFrame Canvas::GetRootFrame() const {
     Vector2 screen = rt ? rt->GetScreenSize() : referenceResolution;
     float s = GetScaleFactor();
     f.rect = {0, 0, screen.x / s, screen.y / s};
+    // Screens follow the reading direction; world-space canvases are part of the scene and stay as built.
+    UiSystem* ui = rt ? UiSystem::Get() : nullptr;
+    RectTransform* own = GetComponent<RectTransform>();
+    f.mirrored = ui && ui->IsRightToLeft() && !(own && own->keepLeftToRight);
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ constexpr std::pair<ImGuiKey_, TextKey> KEY_MAP[] = {
 } // namespace
 
 DebugOverlay::DebugOverlay(Runtime& rt) : runtime(rt) {
+    runtime.GetInput().SetCapture(this);
     ContextScope scope(nullptr);
     context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
@@ -37,6 +39,7 @@ DebugOverlay::DebugOverlay(Runtime& rt) : runtime(rt) {
 }
 
 DebugOverlay::~DebugOverlay() {
+    runtime.GetInput().ReleaseCapture(this);
     ContextScope scope(context);
     if (gpuReady) ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext(context);
@@ -105,9 +108,10 @@ void DebugOverlay::LateUpdate(float dt) {
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
     io.FontGlobalScale = screen.y >= 1000 ? 2.0f : 1.0f; // the built-in font is tiny on a phone's screen
     const Input& input = runtime.GetInput();
-    Vector2 pointer = input.GetPointerPosition(0);
+    // The overlay sees the pointer whoever has it: a tap on the game still takes the focus off its panels.
+    Vector2 pointer = input.GetPointerPositionOfAnyone(0);
     io.MousePos = ImVec2(pointer.x, screen.y - pointer.y); // pointer pixels have their origin bottom-left
-    io.MouseDown[0] = input.IsPointerHeld(0);
+    io.MouseDown[0] = input.IsPointerHeldByAnyone(0);
     io.MouseWheel = input.GetScroll();
     if (gpuReady)
         ImGui_ImplOpenGL3_NewFrame();
@@ -123,7 +127,23 @@ void DebugOverlay::LateUpdate(float dt) {
         p.draw();
     ImGui::Render();
     frameBuilt = true;
+    // A focused window (a window takes the focus when it appears or is tapped; a tap on the game takes it
+    // away) or an item in use has the keyboard; a window folded to its title bar has nothing to type into.
+    ImGuiWindow* focused = context->NavWindow;
+    keyboardWanted = ImGui::IsAnyItemActive() || (focused && !focused->RootWindow->Collapsed);
     appearing = false;
+}
+
+bool DebugOverlay::CapturesPointerAt(Vector2 position) const {
+    if (!visible || !frameBuilt) return false;
+    ContextScope scope(context);
+    ImVec2 at(position.x, ImGui::GetIO().DisplaySize.y - position.y);
+    // The windows of the last frame, as ImGui itself finds the one under the mouse.
+    for (ImGuiWindow* window : context->Windows)
+        if (window->Active && !window->Hidden && !window->IsFallbackWindow &&
+            !(window->Flags & ImGuiWindowFlags_NoMouseInputs) && window->OuterRectClipped.Contains(at))
+            return true;
+    return false;
 }
 
 void DebugOverlay::Render() {

@@ -1,7 +1,9 @@
 // A developer overlay of immediate-mode panels (a debug console, inspectors) drawn over the game. It is
-// hidden until toggled with the console key; while shown it takes the typed text and the mouse, builds its
-// frame after the game's update and draws it after the scene in window mode. Headless runs build the same
-// frames without drawing them, so the panels' behaviour can be tested.
+// hidden until toggled with the console key; while shown it takes the typed text, builds its frame after the
+// game's update and draws it after the scene in window mode. As ImGui windows do, a panel takes the pointers
+// that go down on it, and the focused panel (the console with its typing line) takes the keyboard: the game
+// sees neither, while taps elsewhere (which also take the focus off the panels) reach it as before.
+// Headless runs build the same frames without drawing them, so the panels' behaviour can be tested.
 #pragma once
 
 #include "engine/core/Input.h"
@@ -15,7 +17,7 @@ struct ImGuiContext;
 
 namespace Engine {
 
-class DebugOverlay : public RuntimeSystem {
+class DebugOverlay : public RuntimeSystem, public InputCapture {
 public:
     explicit DebugOverlay(Runtime& runtime);
     ~DebugOverlay() override;
@@ -33,6 +35,10 @@ public:
     void LateUpdate(float dt) override;
     void Render() override;
 
+    // InputCapture, as of the last frame built: what was on screen when the player tapped or typed.
+    bool CapturesPointerAt(Vector2 position) const override;
+    bool CapturesKeyboard() const override { return visible && frameBuilt && keyboardWanted; }
+
 private:
     void FeedTypedInput();
 
@@ -48,6 +54,7 @@ private:
     bool visible = false;
     bool appearing = false;
     bool frameBuilt = false;
+    bool keyboardWanted = false; // a window had the focus or an item was in use at the frame's end
     bool gpuReady = false;
 };
 

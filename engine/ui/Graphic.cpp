@@ -191,7 +191,7 @@ void RadialQuadrant(float degrees, Vector2 e1, Vector2 e2, const UiRect& rect,
 
 } // namespace
 
-void UiImage::BuildFill(const UiRect& rect, std::vector<UiFillPiece>& out) const {
+void UiImage::BuildFill(const UiRect& rect, std::vector<UiFillPiece>& out, bool mirrored) const {
     out.clear();
     if (imageType != ImageType::FILLED) {
         out.push_back({rect, false, 0});
@@ -203,7 +203,7 @@ void UiImage::BuildFill(const UiRect& rect, std::vector<UiFillPiece>& out) const
     case FillMethod::HORIZONTAL: {
         UiRect r = rect;
         r.width = rect.width * amount;
-        if (fillOrigin == 1) r.x = XMax(rect) - r.width;
+        if ((fillOrigin == 1) != mirrored) r.x = XMax(rect) - r.width;
         out.push_back({r, false, 0});
         return;
     }
@@ -238,7 +238,7 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
         return;
     }
     UiRect draw = DrawRect(rect);
-    BuildFill(draw, pieces);
+    BuildFill(draw, pieces, ctx.mirrored);
     if (draw.width <= 0 || draw.height <= 0) return;
     for (const UiFillPiece& p : pieces) {
         // The piece's share of the sprite's uv rect.
@@ -266,6 +266,7 @@ void UiImage::Populate(const UiDrawContext& ctx, const UiRect& rect) {
 void UiImage::PopulateSliced(const UiDrawContext& ctx, const UiRect& full, const ResolvedSprite& s, Color c) {
     UiRect rect = full;
     rect.width = full.width * std::clamp(fillAmount, 0.0f, 1.0f);
+    if (ctx.mirrored) rect.x = XMax(full) - rect.width;
     if (rect.width <= 0 || rect.height <= 0) return;
     Vector2 px = s.size.x > 0 && s.size.y > 0 ? s.size : Vector2{1, 1};
     // Border widths in canvas units, shrunk evenly on an axis where they would overlap.

@@ -48,6 +48,7 @@ struct UiDrawContext {
     const UiProjector& projector;
     UiMatrix toCanvas;
     float alpha = 1;
+    bool mirrored = false; // laid out right to left: texts and horizontal fills start at the right
 
     // A rect of the element's frame; uv in 0..1, origin bottom-left of the texture.
     void AddQuad(const Texture* texture, const UiRect& rect, const UiRect& uv, Color color) const;
@@ -116,12 +117,13 @@ struct UiFillPiece {
 };
 
 // A sprite (or plain colour without one) in the element's rect. Filled images show only fillAmount of it:
-// horizontal from the left (fillOrigin 0) or right (1), vertical from the bottom (0) or top (1), radial
-// around the centre starting at the bottom (0), right (1), top (2) or left (3), clockwise or not.
-// Sliced images keep the sprite's border (left, bottom, right, top, in sprite pixels) at its size times
-// borderScale canvas units and stretch only the middle, so a small rounded sprite makes panels of any size;
-// borders shrink evenly when the rect is smaller than both together. A sliced image shows fillAmount of
-// its width from the left, its round ends kept (a progress bar).
+// horizontal from the left (fillOrigin 0) or right (1), the other way round when laid out mirrored, vertical
+// from the bottom (0) or top (1), radial around the centre starting at the bottom (0), right (1), top (2) or
+// left (3), clockwise or not. Sliced images keep the sprite's border (left, bottom, right, top, in sprite
+// pixels) at its size times borderScale canvas units and stretch only the middle, so a small rounded sprite
+// makes panels of any size; borders shrink evenly when the rect is smaller than both together. A sliced image
+// shows fillAmount of its width from the left (mirrored: from the right), its round ends kept (a progress
+// bar).
 class UiImage : public Graphic {
 public:
     UiSprite sprite;
@@ -144,7 +146,7 @@ public:
     // Where the drawn picture lies in the rect (preserveAspect shrinks it to the sprite's shape).
     UiRect DrawRect(const UiRect& rect);
     // The shown part of the rect as pieces; the whole rect for simple images.
-    void BuildFill(const UiRect& rect, std::vector<UiFillPiece>& out) const;
+    void BuildFill(const UiRect& rect, std::vector<UiFillPiece>& out, bool mirrored = false) const;
 
     void Populate(const UiDrawContext& ctx, const UiRect& rect) override;
 

@@ -9,28 +9,54 @@
 
 namespace Engine {
 
-UiRect RectTransform::ComputeRect(const UiRect& parent) const {
+namespace {
+// The horizontal placement as laid out: authored, or its mirror image for a right-to-left layout.
+struct Horizontal {
+    float anchorMin, anchorMax, pivot, position;
+};
+Horizontal HorizontalOf(const RectTransform& r, bool mirrored) {
+    if (!mirrored || r.keepLeftToRight)
+        return {r.anchorMin.x, r.anchorMax.x, r.pivot.x, r.anchoredPosition.x};
+    return {1 - r.anchorMax.x, 1 - r.anchorMin.x, 1 - r.pivot.x, -r.anchoredPosition.x};
+}
+} // namespace
+
+UiRect RectTransform::ComputeRect(const UiRect& parent, bool mirrored) const {
+    Horizontal h = HorizontalOf(*this, mirrored);
     Vector2 pmin = RectMin(parent), psize = RectSize(parent);
-    Vector2 amin{pmin.x + anchorMin.x * psize.x, pmin.y + anchorMin.y * psize.y};
-    Vector2 amax{pmin.x + anchorMax.x * psize.x, pmin.y + anchorMax.y * psize.y};
+    Vector2 amin{pmin.x + h.anchorMin * psize.x, pmin.y + anchorMin.y * psize.y};
+    Vector2 amax{pmin.x + h.anchorMax * psize.x, pmin.y + anchorMax.y * psize.y};
     Vector2 span = amax - amin;
     Vector2 size = span + sizeDelta;
-    Vector2 pivotPos{amin.x + span.x * pivot.x + anchoredPosition.x,
-                     amin.y + span.y * pivot.y + anchoredPosition.y};
-    return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
+    Vector2 pivotPos{amin.x + span.x * h.pivot + h.position, amin.y + span.y * pivot.y + anchoredPosition.y};
+    return {pivotPos.x - size.x * h.pivot, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
 
-Vector2 RectTransform::PivotPoint(const UiRect& r) const {
-    return {r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+Vector2 RectTransform::PivotPoint(const UiRect& r, bool mirrored) const {
+    float px = HorizontalOf(*this, mirrored).pivot;
+    return {r.x + r.width * px, r.y + r.height * pivot.y};
+}
+
+Vector2 RectTransform::AnchoredPositionFor(const UiFrame& parent, Vector2 point) const {
+    bool mirrored = MirrorsIn(parent);
+    Horizontal h = HorizontalOf(*this, mirrored);
+    const UiRect& p = parent.rect;
+    float ax0 = p.x + h.anchorMin * p.width, ax1 = p.x + h.anchorMax * p.width;
+    float ay0 = p.y + anchorMin.y * p.height, ay1 = p.y + anchorMax.y * p.height;
+    Vector2 anchored{ax0 + (ax1 - ax0) * h.pivot, ay0 + (ay1 - ay0) * pivot.y};
+    Vector2 offset = point - anchored;
+    return {mirrored ? -offset.x : offset.x, offset.y};
 }
 
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const RectTransform& child) {
     UiFrame f;
-    f.rect = child.ComputeRect(parent.rect);
+    f.mirrored = child.MirrorsIn(parent);
+    f.rect = child.ComputeRect(parent.rect, parent.mirrored);
     Vector3 s = child.GetTransform().GetLocalScale();
     f.toCanvas = parent.toCanvas;
     if (s.x != 1 || s.y != 1)
-        f.toCanvas = parent.toCanvas.Then(UiMatrix::ScaleAbout(child.PivotPoint(f.rect), {s.x, s.y}));
+        f.toCanvas =
+            parent.toCanvas.Then(UiMatrix::ScaleAbout(child.PivotPoint(f.rect, parent.mirrored), {s.x, s.y}));
     return f;
 }
 

@@ -15,6 +15,12 @@ class Canvas;
 // sizeDelta is what it adds to the anchored span. anchoredPosition moves the pivot from its anchored spot.
 // The object's local scale (x, y) scales the element and its children about the pivot; rotation is
 // ignored by the UI.
+//
+// In a right-to-left layout (UiSystem::SetRightToLeft, screen-space canvases only) every element is placed
+// as the mirror image of its authored place inside its parent: left anchors become right ones, the pivot
+// and anchoredPosition.x count from the other side. Pictures are not flipped, only moved. keepLeftToRight
+// keeps an element and everything under it as authored (things placed by code in canvas units, pictures
+// whose parts must not change sides).
 class RectTransform : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
@@ -22,11 +28,17 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 sizeDelta{100, 100};
     Vector2 anchoredPosition;
+    bool keepLeftToRight = false;
 
-    // This element's rect, given its parent's rect, in the parent's frame.
-    UiRect ComputeRect(const UiRect& parentRect) const;
-    // Where the pivot lands for a given rect.
-    Vector2 PivotPoint(const UiRect& rect) const;
+    // This element's rect, given its parent's rect, in the parent's frame; mirrored places it right to
+    // left (unless it keeps left to right).
+    UiRect ComputeRect(const UiRect& parentRect, bool mirrored = false) const;
+    // Whether this element is laid out mirrored inside a parent frame that is.
+    bool MirrorsIn(const UiFrame& parent) const { return parent.mirrored && !keepLeftToRight; }
+    // Where the pivot lands for a given rect (mirrored: the pivot counts from the right).
+    Vector2 PivotPoint(const UiRect& rect, bool mirrored = false) const;
+    // The anchoredPosition that puts the pivot on a point of the parent's frame, mirrored or not.
+    Vector2 AnchoredPositionFor(const UiFrame& parent, Vector2 point) const;
     // The child's frame inside a parent's frame (its rect and the map with every scale up to the canvas).
     static UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child);
 
@@ -64,6 +76,7 @@ public:
         b.Field("anchorMin", &RectTransform::anchorMin).Field("anchorMax", &RectTransform::anchorMax);
         b.Field("pivot", &RectTransform::pivot).Field("sizeDelta", &RectTransform::sizeDelta);
         b.Field("anchoredPosition", &RectTransform::anchoredPosition);
+        b.Field("keepLeftToRight", &RectTransform::keepLeftToRight);
     }
 };
 

@@ -7,13 +7,15 @@
 
 namespace Engine {
 
-bool ScrollRect::Rects(UiRect& viewport, UiRect& contentRect) const {
+bool ScrollRect::Rects(UiRect& viewport, UiRect& contentRect, bool* mirroredContent) const {
     RectTransform* self = GetComponent<RectTransform>();
     RectTransform* c = content.Get();
     if (!self || !c) return false;
-    viewport = self->GetFrame().rect;
+    UiFrame frame = self->GetFrame();
+    viewport = frame.rect;
     // The content is normally a direct child; objects without a rect between the two change nothing.
-    contentRect = c->ComputeRect(viewport);
+    contentRect = c->ComputeRect(viewport, frame.mirrored);
+    if (mirroredContent) *mirroredContent = c->MirrorsIn(frame);
     return true;
 }
 
@@ -29,8 +31,9 @@ void AxisRange(float viewMin, float viewMax, float contentMin, float contentMax,
 
 Vector2 ScrollRect::MoveContent(Vector2 delta) {
     UiRect view, rect;
+    bool mirrored = false;
     RectTransform* c = content.Get();
-    if (!c || !Rects(view, rect)) return {};
+    if (!c || !Rects(view, rect, &mirrored)) return {};
     if (!horizontal) delta.x = 0;
     if (!vertical) delta.y = 0;
     float lo, hi;
@@ -39,7 +42,8 @@ Vector2 ScrollRect::MoveContent(Vector2 delta) {
     kept.x = horizontal ? std::clamp(delta.x, lo, hi) : 0;
     AxisRange(view.y, YMax(view), rect.y, YMax(rect), lo, hi);
     kept.y = vertical ? std::clamp(delta.y, lo, hi) : 0;
-    c->anchoredPosition += kept;
+    // A mirrored content counts its offset from the right.
+    c->anchoredPosition += Vector2{mirrored ? -kept.x : kept.x, kept.y};
     return kept;
 }
 
@@ -92,8 +96,9 @@ Vector2 ScrollRect::GetNormalizedPosition() const {
 
 void ScrollRect::SetNormalizedPosition(Vector2 p) {
     UiRect view, rect;
+    bool mirrored = false;
     RectTransform* c = content.Get();
-    if (!c || !Rects(view, rect)) return;
+    if (!c || !Rects(view, rect, &mirrored)) return;
     auto axis = [](float t, float vMin, float vMax, float cMin, float cMax) {
         float travel = std::max(0.0f, (cMax - cMin) - (vMax - vMin));
         float wantedMin = vMin - std::clamp(t, 0.0f, 1.0f) * travel;
@@ -101,7 +106,7 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     };
     Vector2 d{horizontal ? axis(p.x, view.x, XMax(view), rect.x, XMax(rect)) : 0,
               vertical ? axis(p.y, view.y, YMax(view), rect.y, YMax(rect)) : 0};
-    c->anchoredPosition += d;
+    c->anchoredPosition += Vector2{mirrored ? -d.x : d.x, d.y};
     velocity = {};
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     // Content rect and viewport rect, both in the viewport's frame.
-    bool Rects(UiRect& viewport, UiRect& contentRect) const;
+    bool Rects(UiRect& viewport, UiRect& contentRect, bool* mirroredContent = nullptr) const;
 
     bool dragging = false;
     Vector2 velocity;

@@ -74,6 +74,10 @@ void Text::Populate(const UiDrawContext& ctx, const UiRect& rect) {
     // keeps tiny scale changes from painting it again.
     float scale = std::max(0.25f, std::round(ctx.PixelsPerUnit() * 4.0f) / 4.0f);
     TextStyle style = MakeStyle(scale);
+    // A mirrored layout reads from the right: a label aligned to one side aligns to the other.
+    if (ctx.mirrored && style.horizontalAlign != HorizontalAlign::CENTER)
+        style.horizontalAlign =
+            style.horizontalAlign == HorizontalAlign::LEFT ? HorizontalAlign::RIGHT : HorizontalAlign::LEFT;
     TextBox box{std::ceil(rect.width * scale), std::ceil(rect.height * scale)};
     std::string key = LayoutKey(style, box);
     if (key != renderKey) {
@@ -147,12 +151,7 @@ void WorldText::Follow(const UiFrame& parent, float scaleFactor) {
     Vector2 canvasPoint = Vector2{s.x, s.y} / (scaleFactor > 0 ? scaleFactor : 1.0f);
     Vector2 local;
     if (!parent.toCanvas.Invert(canvasPoint, local)) return;
-    // Put the pivot on the point: undo the anchored spot that ComputeRect adds.
-    const UiRect& p = parent.rect;
-    Vector2 amin{p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height};
-    Vector2 amax{p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height};
-    Vector2 anchored{amin.x + (amax.x - amin.x) * rt->pivot.x, amin.y + (amax.y - amin.y) * rt->pivot.y};
-    rt->anchoredPosition = local - anchored;
+    rt->anchoredPosition = rt->AnchoredPositionFor(parent, local);
 }
 
 void WorldText::Populate(const UiDrawContext& ctx, const UiRect& rect) {

@@ -58,9 +58,12 @@ struct UiMatrix {
 };
 
 // Where an element lies: its rect in its own (unscaled) frame and the map from that frame to its canvas.
+// mirrored: the element is laid out right to left (its children's horizontal anchors, pivots and offsets
+// count from the right, texts align to the other side, horizontal fills start at the right).
 struct UiFrame {
     UiRect rect;
     UiMatrix toCanvas;
+    bool mirrored = false;
     UiRect CanvasRect() const { return toCanvas.Apply(rect); }
 };
 

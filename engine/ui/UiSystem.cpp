@@ -187,7 +187,7 @@ void UiSystem::BuildBatch(UiBatch& out) {
         UiBatch& batch;
         void Graphic(Engine::Graphic& g, const Visit& v, const UiProjector& p) {
             if (v.alpha <= 0) return;
-            UiDrawContext ctx{batch, p, v.frame.toCanvas, v.alpha};
+            UiDrawContext ctx{batch, p, v.frame.toCanvas, v.alpha, v.frame.mirrored};
             g.Populate(ctx, v.frame.rect);
         }
         void PushClip(const UiRect& r) { batch.PushClip(r); }

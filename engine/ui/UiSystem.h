@@ -62,6 +62,11 @@ public:
     // Whether any UI element would take a press at that point.
     bool IsPointerOverUi(Vector2 screenPoint) { return !Raycast(screenPoint).empty(); }
 
+    // Right-to-left layout: screen-space canvases place their elements mirrored (see RectTransform). The
+    // game sets it with the reading direction of the player's language.
+    void SetRightToLeft(bool on) { rightToLeft = on; }
+    bool IsRightToLeft() const { return rightToLeft; }
+
     // The scene camera the 3D pass draws through (highest depth), sized to the screen; none without one.
     std::optional<Camera> GetSceneCamera() const;
 
@@ -113,6 +118,7 @@ private:
     std::function<FrameTarget()> target;
     std::vector<PointerState> pointers;
     UiBatch batch;
+    bool rightToLeft = false;
 };
 
 } // namespace Engine

@@ -1,6 +1,10 @@
 #include "quenmar/accounts/AccountServices.h"
 
 #include "engine/core/Runtime.h"
+#include "quenmar/platform/GameApplicationImpl.h"
+#include "quenmar/sdk/Backend.h"
+#include "quenmar/utilities/Logger.h"
+#include "quenmar/utilities/WebService.h"
 
 namespace Quenmar {
 
@@ -16,7 +20,18 @@ std::shared_ptr<AccountServices> AccountServices::FromDataFolder(const std::stri
         store = std::make_unique<FileDocumentStore>(rt->GetConfig().dataDir);
     else
         store = std::make_unique<MemoryDocumentStore>();
-    return std::make_shared<AccountServices>(std::move(store), TokenSigner::FromSettings(), databaseRootPath);
+    auto services =
+        std::make_shared<AccountServices>(std::move(store), TokenSigner::FromSettings(), databaseRootPath);
+    if (!GameApplicationImpl::IsRunOffline())
+        if (std::string base = Backend::BaseURL(nullptr); !base.empty())
+            services->UseBackend(base, Backend::Token());
+    return services;
+}
+
+void AccountServices::UseBackend(const std::string& baseUrl, const std::string& backendToken) {
+    remote = std::make_unique<RemoteDatabase>(worker, baseUrl, backendToken);
+    Logger::Info("The account database is the backend's at " + WebService::WithoutQuery(baseUrl),
+                 "[Database]");
 }
 
 RealtimeDatabase::Callback DatabaseClient::Post(Callback onMain) const {
@@ -35,16 +50,16 @@ std::string DatabaseClient::Uid() const {
 }
 
 void DatabaseClient::Get(const std::string& path, Callback onMain) {
-    services->database.Get(path, Token(), Post(std::move(onMain)));
+    services->Database().Get(path, Token(), Post(std::move(onMain)));
 }
 
 void DatabaseClient::Set(const std::string& path, Engine::Json value, Callback onMain) {
-    services->database.Set(path, std::move(value), Token(), Post(std::move(onMain)));
+    services->Database().Set(path, std::move(value), Token(), Post(std::move(onMain)));
 }
 
 void DatabaseClient::QueryLast(const std::string& path, const std::string& orderBy, int limitToLast,
                                Callback onMain) {
-    services->database.QueryLast(path, orderBy, limitToLast, Token(), Post(std::move(onMain)));
+    services->Database().QueryLast(path, orderBy, limitToLast, Token(), Post(std::move(onMain)));
 }
 
 } // namespace Quenmar

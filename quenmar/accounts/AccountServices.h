@@ -6,6 +6,7 @@
 #include "quenmar/accounts/AuthService.h"
 #include "quenmar/accounts/DocumentStore.h"
 #include "quenmar/accounts/RealtimeDatabase.h"
+#include "quenmar/accounts/RemoteDatabase.h"
 #include "quenmar/accounts/ServiceThread.h"
 #include "quenmar/accounts/TokenSigner.h"
 
@@ -19,8 +20,16 @@ public:
     AccountServices(std::unique_ptr<DocumentStore> store, TokenSigner signer,
                     const std::string& databaseRootPath = "");
     // Services over the data folder's files and the stored signer key ("accounts_auth.json",
-    // "accounts_database.json"); in memory when the runtime has no data folder.
+    // "accounts_database.json"); in memory when the runtime has no data folder. When the run talks to a
+    // backend (--backend, or the stored address) and is not offline, the database is the backend's.
     static std::shared_ptr<AccountServices> FromDataFolder(const std::string& databaseRootPath = "");
+
+    // From now on the database is the one the backend at baseUrl keeps (its "db/" endpoints). Called
+    // before the stores start (or, in tests, while the worker is idle).
+    void UseBackend(const std::string& baseUrl, const std::string& backendToken);
+    // The database the stores talk to: the backend's when one is in use, else the data folder's.
+    DatabaseService& Database() { return remote ? static_cast<DatabaseService&>(*remote) : database; }
+    RemoteDatabase* Remote() { return remote.get(); }
 
     // Blocks until the worker has answered everything asked so far (tests).
     void WaitIdle() { worker.WaitIdle(); }
@@ -33,6 +42,7 @@ public:
     RealtimeDatabase database;
 
 private:
+    std::unique_ptr<RemoteDatabase> remote;
     // Last, so it is joined before the services its tasks use go away.
     ServiceThread worker;
 };

@@ -134,7 +134,7 @@ void AuthenticationService::ScriptNextCall(ScriptedOutcome outcome) {
 std::optional<std::string> AuthenticationService::VerifyIdToken(const std::string& idToken) const {
     std::optional<std::string> claims = signer.Verify(idToken);
     if (!claims || claims->rfind("uid|", 0) != 0) return std::nullopt;
-    std::string uid = claims->substr(4);
+    std::string uid = claims->substr(4, claims->find('|', 4) - 4);
     std::lock_guard lock(mutex);
     if (!accounts.count(uid)) return std::nullopt;
     return uid;
@@ -161,9 +161,17 @@ bool AuthenticationService::CheckCredential(const Credential& credential) const 
     return claims && *claims == ProviderClaims(credential.providerId, credential.subject);
 }
 
+std::string IdTokenClaims(const std::string& uid, const std::map<std::string, std::string>& identities) {
+    Engine::Json ids = Engine::Json::object();
+    for (const auto& [provider, subject] : identities)
+        ids[provider] = subject;
+    // ASCII only, so the token travels in a request header as it is.
+    return "uid|" + uid + "|" + ids.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
 AuthUser AuthenticationService::UserOf(const std::string& uid) const {
     const Account& a = accounts.at(uid);
-    return AuthUser{uid, a.displayName, a.photoUrl, signer.Sign("uid|" + uid)};
+    return AuthUser{uid, a.displayName, a.photoUrl, signer.Sign(IdTokenClaims(uid, a.identities))};
 }
 
 AuthResult AuthenticationService::SignIn(AuthInstance& instance, const Credential& credential) {
@@ -215,7 +223,13 @@ AuthResult AuthenticationService::Link(AuthInstance& instance, const Credential&
     if (mine.displayName.empty()) mine.displayName = credential.displayName;
     if (mine.photoUrl.empty()) mine.photoUrl = credential.photoUrl;
     Persist();
-    return {AuthTaskStatus::COMPLETED, "", UserOf(current->uid)};
+    // A fresh token names the new identity too, so the database lets the account write as it.
+    AuthUser user = UserOf(current->uid);
+    {
+        std::lock_guard instanceLock(instance.mutex);
+        if (instance.current && instance.current->uid == user.uid) instance.current = user;
+    }
+    return {AuthTaskStatus::COMPLETED, "", user};
 }
 
 void AuthenticationService::Persist() {

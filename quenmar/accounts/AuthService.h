@@ -89,6 +89,11 @@ struct AuthResult {
 
 class AuthenticationService;
 
+// The claims an id token signs: "uid|" + account id + "|" + the account's provider identities as a JSON
+// object (provider id -> subject). The reference backend reads the same claims to apply the database's
+// rules, so it needs only the signer key.
+std::string IdTokenClaims(const std::string& uid, const std::map<std::string, std::string>& identities);
+
 // One app's authentication instance ("[DEFAULT]" or "Secondary"): its own signed-in account.
 class AuthInstance {
 public:
@@ -104,6 +109,11 @@ public:
 
 private:
     friend class AuthenticationService;
+
+    // The claims an id token signs: "uid|" + account id + "|" + the account's provider identities as a JSON
+    // object (provider id -> subject). The reference backend reads the same claims to apply the database's
+    // rules, so it needs only the signer key.
+    std::string IdTokenClaims(const std::string& uid, const std::map<std::string, std::string>& identities);
     AuthenticationService& service;
     std::string appName;
     mutable std::mutex mutex;

@@ -14,6 +14,8 @@ namespace Quenmar {
 
 class FacebookSdk {
 public:
+    // The newest events kept; a whole day's play logs far fewer, and the record must not grow for ever.
+    static constexpr size_t MAX_EVENTS = 1000;
     struct AppEvent {
         std::string name;
         std::optional<float> valueToSum;
@@ -23,6 +25,7 @@ public:
     void Init() { initializing = true; }
     void ActivateApp() { ++activations; }
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum) {
+        if (events.size() >= MAX_EVENTS) events.erase(events.begin());
         events.push_back({name, valueToSum});
     }
     // Completes a pending initialisation (once per frame, by the manager).

@@ -4,6 +4,7 @@
 #include "engine/net/WebClient.h"
 #include "quenmar/GameApplication.h"
 #include "quenmar/GameInfo.h"
+#include "quenmar/sdk/Backend.h"
 #include "quenmar/sdk/DeviceInfo.h"
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/Utils.h"
@@ -43,11 +44,14 @@ Engine::Routine MessagingManagerImpl::RegisterRoutine() {
     co_await known;
     Logger::Info("StartRegisterPN-----", TAG);
     Engine::WebClient* client = WebService::Client();
-    if (!client || !gameInfo) {
+    // The backend this run talks to (--backend, the stored address, else the packaged one), as for
+    // every other endpoint; a placeholder address is never asked.
+    std::string base = gameInfo ? Backend::BaseURL(gameInfo) : "";
+    if (!client || base.empty()) {
         Logger::Error("Requesting failed: no backend address", TAG);
         co_return;
     }
-    std::string url = gameInfo->GetApiURL(PUSH_REGISTER_API);
+    std::string url = base + PUSH_REGISTER_API;
     std::string body = PushRegisterParams();
     std::shared_ptr<Engine::WebOperation> op =
         client->Send(Utils::GetRequest(url, Engine::HttpMethod::POST, backendToken, body, 5));

@@ -3,6 +3,7 @@
 // incoming notifications to a channel. The service's callbacks are posted to the main thread first.
 #pragma once
 
+#include "quenmar/accounts/FirebaseManager.h"
 #include "quenmar/accounts/MessagingService.h"
 #include "quenmar/accounts/ServiceThread.h"
 
@@ -40,6 +41,9 @@ public:
 
 class MessagingManager : public Utilities::SingletonPersistent<MessagingManager> {
 public:
+    // The local reminder that goes with push messages (authored in the boot scene; may be unset).
+    std::shared_ptr<LocalNotificationQM> localNotification;
+
     // The channel that receives notification bodies.
     void SetMessageNotifyEvent(std::function<void(const std::string&)> channel) {
         impl.messageNotifyEvent = std::move(channel);
@@ -55,6 +59,10 @@ public:
     void OnCreate() override;
     void Update() override { queue->Drain(); }
     void OnDestroy() override;
+
+    static void Bind(Engine::ClassBuilder<MessagingManager>& b) {
+        b.Field("localNotification", &MessagingManager::localNotification);
+    }
 
 private:
     static inline std::shared_ptr<MessagingService> service;

@@ -1,17 +1,29 @@
 #include "quenmar/accounts/MessagingService.h"
 
+#include "engine/data/Guid.h"
 #include "quenmar/utilities/Logger.h"
 #include "quenmar/utilities/OfflineData.h"
 
 namespace Quenmar {
 
 std::shared_ptr<MessagingService> MessagingService::FromSettings() {
-    return std::make_shared<MessagingService>(OfflineData::GetString(SENDER_SETTING, ""));
+    std::string token = OfflineData::GetString(TOKEN_SETTING, "");
+    if (token.empty()) {
+        token = Engine::NewGuid();
+        OfflineData::SetString(TOKEN_SETTING, token);
+    }
+    return std::make_shared<MessagingService>(OfflineData::GetString(SENDER_SETTING, ""), token);
 }
 
 void MessagingService::SetTokenListener(std::function<void(std::string)> onWorker) {
-    std::lock_guard lock(mutex);
-    tokenListener = std::move(onWorker);
+    std::string token;
+    {
+        std::lock_guard lock(mutex);
+        tokenListener = std::move(onWorker);
+        if (!tokenListener) return;
+        token = currentToken;
+    }
+    if (!token.empty()) IssueToken(token);
 }
 
 void MessagingService::SetMessageListener(std::function<void(PushMessage)> onWorker) {
@@ -20,6 +32,10 @@ void MessagingService::SetMessageListener(std::function<void(PushMessage)> onWor
 }
 
 void MessagingService::IssueToken(const std::string& token) {
+    {
+        std::lock_guard lock(mutex);
+        currentToken = token;
+    }
     worker.Run([this, token] {
         std::function<void(std::string)> listener;
         {

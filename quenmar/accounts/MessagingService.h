@@ -1,6 +1,7 @@
 // Stand-in for the cloud messaging service: hands out a registration token and delivers messages, only
 // from the configured sender (the stored setting "messaging_sender_id"); anything else is dropped. Token
-// and message callbacks run on its own worker thread.
+// and message callbacks run on its own worker thread. As the service does, a listener that subscribes
+// is handed the current token at once.
 #pragma once
 
 #include "quenmar/accounts/ServiceThread.h"
@@ -20,11 +21,15 @@ struct PushMessage {
 class MessagingService {
 public:
     static constexpr const char* SENDER_SETTING = "messaging_sender_id";
+    // The installation's registration token, made at random on first use and kept across runs.
+    static constexpr const char* TOKEN_SETTING = "messaging_token";
 
-    explicit MessagingService(std::string allowedSender) : allowedSender(std::move(allowedSender)) {}
-    // The sender of the stored setting (none set: every message is dropped).
+    explicit MessagingService(std::string allowedSender, std::string token = "")
+        : allowedSender(std::move(allowedSender)), currentToken(std::move(token)) {}
+    // The sender of the stored setting (none set: every message is dropped) and the installation's token.
     static std::shared_ptr<MessagingService> FromSettings();
 
+    // The listener gets the current token (when there is one) and every later one.
     void SetTokenListener(std::function<void(std::string)> onWorker);
     void SetMessageListener(std::function<void(PushMessage)> onWorker);
     // A new registration token, as the service hands one out.
@@ -36,6 +41,7 @@ public:
 private:
     std::string allowedSender;
     std::mutex mutex;
+    std::string currentToken;
     std::function<void(std::string)> tokenListener;
     std::function<void(PushMessage)> messageListener;
     ServiceThread worker;

@@ -87,6 +87,51 @@ std::string RealtimeDatabase::CheckWrite(const std::string& path, const Engine::
     return "no rule allows writing " + path;
 }
 
+namespace {
+// A score board is an object of entries (none left once they were removed), each an object itself; a
+// score entry is a record of plain values.
+bool IsBoard(const Engine::Json& node) {
+    return node.is_object() &&
+           std::all_of(node.begin(), node.end(), [](const Engine::Json& child) { return child.is_object(); });
+}
+} // namespace
+
+std::string RealtimeDatabase::Overlap(const std::vector<std::string>& parts, bool removing) {
+    // Boards nest ("user-scores"/{uid} beside "user-scores"/{board}/{uid}), so a score write could land
+    // inside another player's entry, or replace a whole board of other players' entries.
+    if (parts.size() <= root.size() + 1 || parts[root.size()] != "user-scores") return "";
+    std::vector<std::string> above(parts.begin(),
+                                   parts.begin() + static_cast<std::ptrdiff_t>(root.size() + 1));
+    for (size_t i = root.size() + 1; i + 1 < parts.size(); ++i) {
+        above.push_back(parts[i]);
+        if (Engine::Json* node = Node(above, false); node && !IsBoard(*node))
+            return JoinPath(parts) + " lies inside the entry " + JoinPath(above);
+    }
+    if (removing) return "";
+    if (Engine::Json* node = Node(parts, false); node && !node->empty() && IsBoard(*node))
+        return JoinPath(parts) + " holds other entries";
+    return "";
+}
+
+std::string RealtimeDatabase::JoinPath(const std::vector<std::string>& parts) {
+    std::string path;
+    for (const std::string& p : parts)
+        path += (path.empty() ? "" : "/") + p;
+    return path;
+}
+
+std::string RealtimeDatabase::CheckRead(const std::vector<std::string>& parts, const std::string& uid) const {
+    if (uid.empty()) return "not signed in";
+    // The root (or above it) holds every account's progress record.
+    if (parts.size() <= root.size() && std::equal(parts.begin(), parts.end(), root.begin()))
+        return "/" + JoinPath(parts) + " holds other accounts' records";
+    // A progress record is read by its own account only; scores, friends and the index are shared.
+    if (parts.size() > root.size() && parts[root.size()] == "users" &&
+        (parts.size() != root.size() + 2 || parts.back() != uid))
+        return JoinPath(parts) + " belongs to another account";
+    return "";
+}
+
 Engine::Json* RealtimeDatabase::Node(const std::vector<std::string>& parts, bool create) {
     Engine::Json* node = &tree;
     for (const std::string& p : parts) {
@@ -127,16 +172,10 @@ void RealtimeDatabase::Get(const std::string& path, const std::string& idToken, 
         ++reads;
         if (auto s = Scripted()) return onWorker(*s);
         DatabaseResult r;
-        std::optional<std::string> uid = auth.VerifyIdToken(idToken);
-        if (!uid) {
-            r.error = "permission denied: not signed in";
-            return onWorker(r);
-        }
         std::vector<std::string> parts = Split(path);
-        // A progress record is read by its own account only; scores, friends and the index are shared.
-        if (parts.size() > root.size() && parts[root.size()] == "users" &&
-            (parts.size() != root.size() + 2 || parts.back() != *uid)) {
-            r.error = "permission denied: " + path + " belongs to another account";
+        if (std::string denied = CheckRead(parts, auth.VerifyIdToken(idToken).value_or(""));
+            !denied.empty()) {
+            r.error = "permission denied: " + denied;
             return onWorker(r);
         }
         {
@@ -161,8 +200,10 @@ void RealtimeDatabase::Set(const std::string& path, Engine::Json value, const st
         if (!denied.empty()) {
             r.error = "permission denied: " + denied;
             Logger::Warning("[Database] write to " + path + " refused: " + denied);
+        } else if (std::lock_guard lock(mutex); !(denied = Overlap(Split(path), value.is_null())).empty()) {
+            r.error = "permission denied: " + denied;
+            Logger::Warning("[Database] write to " + path + " refused: " + denied);
         } else {
-            std::lock_guard lock(mutex);
             std::vector<std::string> parts = Split(path);
             if (value.is_null()) {
                 std::string last = parts.back();
@@ -185,13 +226,15 @@ void RealtimeDatabase::QueryLast(const std::string& path, const std::string& ord
         ++reads;
         if (auto s = Scripted()) return onWorker(*s);
         DatabaseResult r;
-        if (!auth.VerifyIdToken(idToken)) {
-            r.error = "permission denied: not signed in";
+        std::vector<std::string> parts = Split(path);
+        if (std::string denied = CheckRead(parts, auth.VerifyIdToken(idToken).value_or(""));
+            !denied.empty()) {
+            r.error = "permission denied: " + denied;
             return onWorker(r);
         }
         {
             std::lock_guard lock(mutex);
-            Engine::Json* node = Node(Split(path), false);
+            Engine::Json* node = Node(parts, false);
             if (node && node->is_object())
                 for (auto& [key, child] : node->items())
                     r.children.emplace_back(key, child);

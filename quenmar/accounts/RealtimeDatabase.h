@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quenmar/accounts/AuthService.h"
+#include "quenmar/accounts/DatabaseService.h"
 #include "quenmar/accounts/DocumentStore.h"
 #include "quenmar/accounts/ServiceThread.h"
 
@@ -20,15 +21,7 @@
 
 namespace Quenmar {
 
-struct DatabaseResult {
-    bool ok = false;
-    bool canceled = false;
-    std::string error;
-    Engine::Json value;                                         // null when the node is empty
-    std::vector<std::pair<std::string, Engine::Json>> children; // queries: in order, lowest first
-};
-
-class RealtimeDatabase {
+class RealtimeDatabase : public DatabaseService {
 public:
     static constexpr const char* DOCUMENT = "accounts_database";
 
@@ -36,28 +29,27 @@ public:
     RealtimeDatabase(AuthenticationService& auth, DocumentStore& store, ServiceThread& worker,
                      std::string rootPath);
 
-    using Callback = std::function<void(DatabaseResult)>;
-    // Every call names the caller by its id token (empty: not signed in); reads need a signed-in caller.
-    void Get(const std::string& path, const std::string& idToken, Callback onWorker);
-    // Writes a value (null removes the node) when the rules allow it.
-    void Set(const std::string& path, Engine::Json value, const std::string& idToken, Callback onWorker);
-    void Remove(const std::string& path, const std::string& idToken, Callback onWorker) {
-        Set(path, nullptr, idToken, std::move(onWorker));
-    }
-    // The children of path ordered by their child `orderBy` (then by key), keeping the last `limitToLast`.
+    void Get(const std::string& path, const std::string& idToken, Callback onWorker) override;
+    void Set(const std::string& path, Engine::Json value, const std::string& idToken,
+             Callback onWorker) override;
     void QueryLast(const std::string& path, const std::string& orderBy, int limitToLast,
-                   const std::string& idToken, Callback onWorker);
+                   const std::string& idToken, Callback onWorker) override;
     // The next call ends cancelled or with an error (queued; tests).
     void ScriptNextCall(ScriptedOutcome outcome);
     // Reads answered so far (gets and queries), so a test can tell a cached answer from a read.
     int GetReadCount() const { return reads.load(); }
 
+    // Empty when `uid` may read the node at `parts` (or query its children), else the reason.
+    std::string CheckRead(const std::vector<std::string>& parts, const std::string& uid) const;
     // Empty when `uid` may write `value` at `path`, else the reason.
     std::string CheckWrite(const std::string& path, const Engine::Json& value, const std::string& uid) const;
 
 private:
     std::optional<DatabaseResult> Scripted();
     static std::vector<std::string> Split(const std::string& path);
+    static std::string JoinPath(const std::vector<std::string>& parts);
+    // Why a write at parts would reach other entries (mutex held), "" when it would not.
+    std::string Overlap(const std::vector<std::string>& parts, bool removing);
     Engine::Json* Node(const std::vector<std::string>& parts, bool create);
     void Persist();
 

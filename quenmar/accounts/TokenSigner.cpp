@@ -28,6 +28,7 @@ std::string TokenSigner::HmacSha256Hex(std::string_view key, std::string_view me
 }
 
 TokenSigner TokenSigner::FromSettings() {
+    if (!runKey.empty()) return TokenSigner(runKey);
     std::string key = OfflineData::GetString(KEY_SETTING, "");
     if (key.empty()) {
         std::array<uint8_t, 32> bytes{};

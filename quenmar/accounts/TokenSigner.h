@@ -14,8 +14,12 @@ public:
     static constexpr const char* KEY_SETTING = "accounts_signer_key";
 
     explicit TokenSigner(std::string key) : key(std::move(key)) {}
-    // The signer over the stored key, creating and storing a random one when the setting is empty.
+    // The signer over this run's key when one was given, else the stored key, creating and storing a
+    // random one when the setting is empty.
     static TokenSigner FromSettings();
+    // This run's key (from a file the player names, shared with the backend that checks the tokens);
+    // "" goes back to the stored one. Never logged nor stored.
+    static void SetRunKey(std::string runKey) { TokenSigner::runKey = std::move(runKey); }
 
     // "claims.signature", the signature in lower-case hex.
     std::string Sign(std::string_view claims) const;
@@ -26,6 +30,7 @@ public:
     static std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
 private:
+    static inline std::string runKey;
     std::string key;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace Quenmar {
 
 enum class AdFormat : int32_t { BANNER = 0, INTERSTITIAL = 1, REWARDED_VIDEO = 2 };
+
+class AdUnit;
 
 // What the application core hands the SDK at start-up.
 struct AdSdkConfiguration {
@@ -49,7 +52,9 @@ public:
     virtual void InitializeSdk(const AdSdkConfiguration& configuration) = 0;
     virtual void ReportApplicationOpen(const std::string& itunesAppId) = 0;
     virtual void EnableLocationSupport(bool enabled) = 0;
-    virtual void LoadPlugins(AdFormat format, const std::vector<std::string>& adUnits) = 0;
+    // Loads the format's plug-in for these ad units (objects made by the platform adapter); the SDK serves
+    // only units it was given here, each for its own format.
+    virtual void LoadPlugins(AdFormat format, const std::vector<std::shared_ptr<AdUnit>>& adUnits) = 0;
 
     virtual void RequestBanner(const std::string& adUnit, BannerPosition position, BannerSize maxSize) = 0;
     virtual void ShowBanner(const std::string& adUnit, bool show) = 0;

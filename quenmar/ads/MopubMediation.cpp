@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/GameInfo.h"
+#include "quenmar/ads/AdUnit.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
 #include "quenmar/ads/TestAdOverlay.h"
 #include "quenmar/sdk/DeviceInfo.h"
@@ -143,9 +145,10 @@ void MopubMediation::StartSdk() {
 void MopubMediation::Initialize(const std::string& /*adUnitId*/) {
     if (isInitialized) return;
     AdSdk& s = GetSdk();
-    s.LoadPlugins(AdFormat::BANNER, {bannerAdUnit});
-    s.LoadPlugins(AdFormat::INTERSTITIAL, {interstitialAdUnit});
-    s.LoadPlugins(AdFormat::REWARDED_VIDEO, {rewardedVideoAdUnit});
+    // The SDK serves only units whose platform objects it was given, so they are made before any load.
+    LoadPlugin(s, AdFormat::BANNER, bannerAdUnit);
+    LoadPlugin(s, AdFormat::INTERSTITIAL, interstitialAdUnit);
+    LoadPlugin(s, AdFormat::REWARDED_VIDEO, rewardedVideoAdUnit);
     banCount = intCount = rvCount = 0;
     lastBanCount = lastIntCount = lastRVCount = -1;
     isInitialized = true;
@@ -154,6 +157,20 @@ void MopubMediation::Initialize(const std::string& /*adUnitId*/) {
     SetupBanner();
     SetupInterstitial();
     SetupRewardedVideo();
+}
+
+void MopubMediation::LoadPlugin(AdSdk& s, AdFormat format, const std::string& adUnitId) {
+    GameApplicationImpl* impl = GameApplication::GetImpl();
+    // Without an adapter (a bare framework run) the unit is the desktop's, as the SDK is (GetSdk).
+    std::shared_ptr<AdUnit> unit = impl ? impl->MoPub_CreateAdUnit(adUnitId, format)
+                                        : std::make_shared<AdUnit>(adUnitId, format, RuntimePlatform::EDITOR);
+    if (!unit) {
+        Logger::Error(std::string("The platform made no ") + AdFormatName(format) + " ad unit for \"" +
+                          adUnitId + "\"; that format will not load",
+                      TAG);
+        return;
+    }
+    s.LoadPlugins(format, {unit});
 }
 
 void MopubMediation::SetAdsFrequency(const AdsFrequencyDef& def) {
@@ -504,6 +521,8 @@ void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const
         facts.userId = DeviceInfo::Instance().QMUID();
         GameApplicationImpl* impl = GameApplication::GetImpl();
         facts.ios = impl && impl->GetPlatform() == RuntimePlatform::IOS;
+        GameApplication* app = GameApplication::Instance();
+        if (const GameInfo* info = app ? app->GetGameInfo() : nullptr) facts.bundleId = info->bundleId;
     }
     TrackingImpressionEvent record;
     record.adUnitId = adUnitId;

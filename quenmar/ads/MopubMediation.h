@@ -125,6 +125,8 @@ public:
 
 private:
     void ConnectSdk();
+    // Has the platform adapter make the unit's object and loads the format's plug-in for it.
+    void LoadPlugin(AdSdk& s, AdFormat format, const std::string& adUnitId);
     void DisconnectSdk();
     void SetupBanner();
     void SetupInterstitial();

@@ -66,12 +66,49 @@ void SimulatedAdNetwork::InitializeSdk(const AdSdkConfiguration& config) {
     After(startSeconds, [this, adUnit] { initialized.Invoke(adUnit); });
 }
 
-void SimulatedAdNetwork::LoadPlugins(AdFormat format, const std::vector<std::string>& adUnits) {
-    plugins[Index(format)] = adUnits;
+void SimulatedAdNetwork::LoadPlugins(AdFormat format, const std::vector<std::shared_ptr<AdUnit>>& adUnits) {
+    for (const std::shared_ptr<AdUnit>& unit : adUnits) {
+        // A unit made for another format is not this plug-in's: its requests are refused below.
+        if (!unit || unit->GetFormat() != format) continue;
+        auto& loaded = units[Index(format)];
+        std::vector<std::string>& ids = plugins[Index(format)];
+        if (!loaded.count(unit->GetId())) ids.push_back(unit->GetId());
+        loaded[unit->GetId()] = unit;
+    }
+}
+
+const AdUnit* SimulatedAdNetwork::GetAdUnit(AdFormat format, const std::string& adUnitId) const {
+    const auto& loaded = units[Index(format)];
+    auto it = loaded.find(adUnitId);
+    return it == loaded.end() ? nullptr : it->second.get();
+}
+
+std::string SimulatedAdNetwork::RefusalOf(AdFormat format, const std::string& adUnit) const {
+    if (GetAdUnit(format, adUnit)) return "";
+    std::string error = std::string(NOT_CREATED) + ": ";
+    for (AdFormat other : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED_VIDEO})
+        if (other != format && GetAdUnit(other, adUnit))
+            return error + "ad unit \"" + adUnit + "\" was created for " + AdFormatName(other) +
+                   " ads, not for " + AdFormatName(format) + " ads";
+    return error + "no " + AdFormatName(format) + " ad unit \"" + adUnit +
+           "\" was created; the SDK serves only units whose plug-in it loaded";
+}
+
+void SimulatedAdNetwork::RaiseLoadFailure(AdFormat format, const std::string& adUnit,
+                                          const std::string& error) {
+    if (format == AdFormat::BANNER) bannerFailed.Invoke(adUnit, error);
+    if (format == AdFormat::INTERSTITIAL) interstitialFailed.Invoke(adUnit, error);
+    if (format == AdFormat::REWARDED_VIDEO) rewardedLoadFailed.Invoke(adUnit, error);
 }
 
 void SimulatedAdNetwork::StartLoad(AdFormat format, const std::string& adUnit) {
     requests.push_back({format, adUnit, now});
+    if (std::string refusal = RefusalOf(format, adUnit); !refusal.empty()) {
+        // Answered on the next tick, as every answer is; the ad already loaded (if any) stays.
+        After(0, [this, format, adUnit, refusal] { RaiseLoadFailure(format, adUnit, refusal); });
+        return;
+    }
+    units[Index(format)][adUnit]->CountRequest();
     std::deque<AdScript>& queue = scripts[Index(format)];
     AdScript script = defaults[Index(format)];
     if (!queue.empty()) {
@@ -85,12 +122,7 @@ void SimulatedAdNetwork::StartLoad(AdFormat format, const std::string& adUnit) {
     After(script.loadSeconds, [this, format, adUnit, script, generation] {
         Slot& s = SlotOf(format);
         if (s.generation != generation) return; // a newer request replaced this one
-        if (!script.fill) {
-            if (format == AdFormat::BANNER) bannerFailed.Invoke(adUnit, "NO_FILL");
-            if (format == AdFormat::INTERSTITIAL) interstitialFailed.Invoke(adUnit, "NO_FILL");
-            if (format == AdFormat::REWARDED_VIDEO) rewardedLoadFailed.Invoke(adUnit, "NO_FILL");
-            return;
-        }
+        if (!script.fill) return RaiseLoadFailure(format, adUnit, "NO_FILL");
         s.adUnit = adUnit;
         s.script = script;
         s.loaded = true;
@@ -107,7 +139,7 @@ void SimulatedAdNetwork::StartLoad(AdFormat format, const std::string& adUnit) {
             bannerLoaded.Invoke(adUnit, BANNER_HEIGHT);
             if (bannerShown && !s.impressionSent) {
                 s.impressionSent = true;
-                Impression(adUnit, s.script.impression);
+                Impression(AdFormat::BANNER, adUnit, s.script.impression);
             }
         }
         if (format == AdFormat::INTERSTITIAL) interstitialLoaded.Invoke(adUnit);
@@ -124,7 +156,7 @@ void SimulatedAdNetwork::ShowBanner(const std::string& adUnit, bool show) {
     bannerShown = show;
     if (show && banner.loaded && !banner.impressionSent) {
         banner.impressionSent = true;
-        Impression(adUnit, banner.script.impression);
+        Impression(AdFormat::BANNER, adUnit, banner.script.impression);
     }
 }
 
@@ -146,7 +178,7 @@ void SimulatedAdNetwork::ShowInterstitial(const std::string& adUnit) {
     ++interstitial.generation;
     showingScript = interstitial.script;
     showing = Showing{AdFormat::INTERSTITIAL, adUnit, 0, interstitial.script.showSeconds};
-    Impression(adUnit, interstitial.script.impression);
+    Impression(AdFormat::INTERSTITIAL, adUnit, interstitial.script.impression);
 }
 
 void SimulatedAdNetwork::RequestRewardedVideo(const std::string& adUnit) {
@@ -166,7 +198,7 @@ void SimulatedAdNetwork::ShowRewardedVideo(const std::string& adUnit) {
     }
     showingScript = rewarded.script;
     showing = Showing{AdFormat::REWARDED_VIDEO, adUnit, 0, rewarded.script.showSeconds};
-    Impression(adUnit, rewarded.script.impression);
+    Impression(AdFormat::REWARDED_VIDEO, adUnit, rewarded.script.impression);
 }
 
 float SimulatedAdNetwork::CloseCountdown() const {
@@ -204,7 +236,10 @@ void SimulatedAdNetwork::Click(AdFormat format) {
     if (format == AdFormat::REWARDED_VIDEO) rewardedClicked.Invoke(showing->adUnit);
 }
 
-void SimulatedAdNetwork::Impression(const std::string& adUnit, const AdImpressionData& data) {
+void SimulatedAdNetwork::Impression(AdFormat format, const std::string& adUnit,
+                                    const AdImpressionData& data) {
+    if (auto it = units[Index(format)].find(adUnit); it != units[Index(format)].end())
+        it->second->CountShow();
     impressionTracked.Invoke(adUnit, AdImpressionData{});
     workers.emplace_back([this, adUnit, data] {
         std::lock_guard lock(workerMutex);
@@ -213,8 +248,17 @@ void SimulatedAdNetwork::Impression(const std::string& adUnit, const AdImpressio
 }
 
 std::string SimulatedAdNetwork::GetAdapterConfigurationText() const {
-    return configuration ? "simulated ad network; networks " + configuration->mediatedNetworks
-                         : "simulated ad network; not initialised";
+    std::string text = configuration ? "simulated ad network; networks " + configuration->mediatedNetworks
+                                     : "simulated ad network; not initialised";
+    std::string list;
+    for (AdFormat format : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED_VIDEO})
+        for (const std::string& id : plugins[Index(format)]) {
+            const AdUnit& unit = *units[Index(format)].at(id);
+            list += std::string(list.empty() ? "" : ", ") + AdFormatName(format) + " " + id + " (" +
+                    RuntimePlatformName(unit.GetPlatform()) + ", " + std::to_string(unit.GetRequestCount()) +
+                    " requests, " + std::to_string(unit.GetShowCount()) + " shown)";
+        }
+    return text + "; ad units: " + (list.empty() ? "none" : list);
 }
 
 } // namespace Quenmar

@@ -1,14 +1,18 @@
 // Our stand-in for the ad-mediation SDK: answers requests after a delay of real time, shows the ad for a
 // while, pays rewards and reports impressions, once on the main thread with an empty record and once on a
-// worker thread with the data, as the phone SDK does. Each request follows a script (fill or no fill, load
+// worker thread with the data, as the phone SDK does. It serves only the ad units whose objects it was given
+// with their format's plug-in; a request of any other unit fails with AD_UNIT_NOT_CREATED. Each request
+// follows a script (fill or no fill, load
 // delay, expiry, reward or none, never answering); unscripted requests follow the format's defaults.
 #pragma once
 
 #include "quenmar/ads/AdSdk.h"
+#include "quenmar/ads/AdUnit.h"
 
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -30,6 +34,8 @@ struct AdScript {
 class SimulatedAdNetwork : public AdSdk {
 public:
     static constexpr float BANNER_HEIGHT = 50;
+    // The error code of a request for an ad unit the SDK was never given.
+    static constexpr const char* NOT_CREATED = "AD_UNIT_NOT_CREATED";
 
     struct Request {
         AdFormat format;
@@ -63,6 +69,8 @@ public:
     bool IsLoaded(AdFormat format) const { return SlotOf(format).loaded; }
     const std::optional<AdSdkConfiguration>& GetConfiguration() const { return configuration; }
     double Now() const { return now; }
+    // The unit object loaded for that format and id, else null.
+    const AdUnit* GetAdUnit(AdFormat format, const std::string& adUnitId) const;
 
     // The player closes the full-screen ad: an interstitial once its countdown is over, a video at any
     // time (before its end it pays nothing). False when nothing can be closed yet.
@@ -79,7 +87,7 @@ public:
     void InitializeSdk(const AdSdkConfiguration& configuration) override;
     void ReportApplicationOpen(const std::string& itunesAppId) override { reportedOpen = itunesAppId; }
     void EnableLocationSupport(bool enabled) override { locationSupport = enabled; }
-    void LoadPlugins(AdFormat format, const std::vector<std::string>& adUnits) override;
+    void LoadPlugins(AdFormat format, const std::vector<std::shared_ptr<AdUnit>>& adUnits) override;
     void RequestBanner(const std::string& adUnit, BannerPosition position, BannerSize maxSize) override;
     void ShowBanner(const std::string& adUnit, bool show) override;
     void SetAutorefresh(const std::string& adUnit, bool enabled) override {
@@ -96,6 +104,7 @@ public:
     std::optional<std::string> reportedOpen;
     bool locationSupport = true;
     bool autorefresh = true;
+    // The ids of the units each format's plug-in was loaded for, in order.
     std::array<std::vector<std::string>, 3> plugins;
 
 private:
@@ -116,10 +125,14 @@ private:
         return const_cast<SimulatedAdNetwork*>(this)->SlotOf(format);
     }
     void StartLoad(AdFormat format, const std::string& adUnit);
+    // Why a request of `adUnit` as `format` cannot be served ("" when it can).
+    std::string RefusalOf(AdFormat format, const std::string& adUnit) const;
+    void RaiseLoadFailure(AdFormat format, const std::string& adUnit, const std::string& error);
     void After(float seconds, std::function<void()> action);
-    void Impression(const std::string& adUnit, const AdImpressionData& data);
+    void Impression(AdFormat format, const std::string& adUnit, const AdImpressionData& data);
     void FinishShowing(bool watchedToEnd);
 
+    std::array<std::map<std::string, std::shared_ptr<AdUnit>>, 3> units;
     std::array<std::deque<AdScript>, 3> scripts;
     std::array<AdScript, 3> defaults;
     std::vector<Request> requests;

@@ -46,8 +46,12 @@ void TerminalWindow::Draw(DebugTerminal& shell, bool takeFocus) {
             shell.Log("> " + line);
         shell.Submit(line);
     }
-    // Enter leaves the line; the keyboard stays on it for the next command.
-    if (entered || takeFocus) ImGui::SetKeyboardFocusHere(-1);
+    // Enter leaves the line, and a tap on the window's log or scroll bar takes it off the line: the keyboard
+    // goes back to the line for the next command while the window has the focus. A tap on the game takes the
+    // focus off the window, and the keys are the game's again.
+    bool refocus = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) &&
+                   !ImGui::IsAnyItemActive() && !ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    if (entered || takeFocus || refocus) ImGui::SetKeyboardFocusHere(-1);
     ImGui::End();
 }
 

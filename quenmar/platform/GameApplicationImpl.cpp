@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/data/Guid.h"
+#include "quenmar/ads/AdUnit.h"
 #include "quenmar/ads/AttributionComponent.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
 #include "quenmar/platform/PhoneScreenEffects.h"
@@ -27,6 +28,13 @@ bool ReachableBySetting() {
 
 std::shared_ptr<AdSdk> GameApplicationImpl::MoPub_CreatePlatformApi() {
     return std::make_shared<SimulatedAdNetwork>();
+}
+
+std::shared_ptr<AdUnit> GameApplicationImpl::MoPub_CreateAdUnit(const std::string& adUnitId,
+                                                                AdFormat adType) {
+    auto unit = std::make_shared<AdUnit>(adUnitId, adType, GetPlatform());
+    Record(createdAdUnits, unit);
+    return unit;
 }
 
 AttributionComponent* GameApplicationImpl::Tenjin_CreateComponent(Engine::SceneObject& go) {

@@ -18,7 +18,9 @@ class SceneObject;
 namespace Quenmar {
 
 class AdSdk;
+class AdUnit;
 class AttributionComponent;
+enum class AdFormat : int32_t;
 
 enum class RuntimePlatform : int32_t { EDITOR = 0, ANDROID = 1, IOS = 2 };
 
@@ -33,6 +35,9 @@ public:
 
     // The ad-mediation SDK's platform object. The desktop's adapters all give the simulated ad network.
     virtual std::shared_ptr<AdSdk> MoPub_CreatePlatformApi();
+    // The ad-mediation SDK's object for one ad unit, which the SDK needs before it serves that unit. Here
+    // every adapter makes the simulated network's unit object, marked with the adapter's platform.
+    virtual std::shared_ptr<AdUnit> MoPub_CreateAdUnit(const std::string& adUnitId, AdFormat adType);
     // Adds the attribution SDK's platform component to `go` and returns it (here the recording stand-in).
     virtual AttributionComponent* Tenjin_CreateComponent(Engine::SceneObject& go);
 
@@ -79,6 +84,7 @@ public:
     // What the adapter was asked to do, in order (for the debug console and the tests).
     const std::vector<UIFeedbackType>& GetHaptics() const { return haptics; }
     const std::vector<std::string>& GetOpenedURLs() const { return openedURLs; }
+    const std::vector<std::shared_ptr<AdUnit>>& GetCreatedAdUnits() const { return createdAdUnits; }
     // Keeps the latest MAX_RECORDED entries.
     template <class T> static void Record(std::vector<T>& list, T entry) {
         if (list.size() >= MAX_RECORDED) list.erase(list.begin());
@@ -90,6 +96,7 @@ private:
     static inline bool runOffline = false;
     std::vector<UIFeedbackType> haptics;
     std::vector<std::string> openedURLs;
+    std::vector<std::shared_ptr<AdUnit>> createdAdUnits;
     bool advertiserTracking = false;
 };
 

@@ -10,13 +10,14 @@ namespace {
 
 constexpr std::string_view EXCEPTION_TAG = "[Exception Catched]";
 
-void TellPlayer(const std::string& text) {
-    if (Engine::Runtime* rt = Engine::Runtime::Current()) rt->GetNotices().Post(text);
+void TellPlayer(Engine::PlayerNotice notice) {
+    if (Engine::Runtime* rt = Engine::Runtime::Current()) rt->GetNotices().Post(std::move(notice));
 }
 
 } // namespace
 
-Engine::SaveFileRead Read(std::string_view fileName, std::string_view whatItHolds, Engine::SaveGuard& guard) {
+Engine::SaveFileRead Read(std::string_view fileName, const Engine::NoticeArgument& whatItHolds,
+                          Engine::SaveGuard& guard) {
     std::filesystem::path path = Utils::PersistentPath(fileName);
     if (path.empty()) return {};
     Engine::SaveFileRead read = Engine::ReadSaveFile(path);
@@ -26,15 +27,16 @@ Engine::SaveFileRead Read(std::string_view fileName, std::string_view whatItHold
                           "); it is kept as it is and not written in this run",
                       EXCEPTION_TAG);
         TellPlayer(
-            std::string(whatItHolds) + " could not be read (" + read.error +
-            "). The file is kept as it is and nothing is saved over it; restart the game once it can be "
-            "read.");
+            Engine::PlayerNotice::Make("NOTICE_FILE_UNREADABLE",
+                                       "{0} could not be read ({1}). The file is kept as it is and nothing "
+                                       "is saved over it; restart the game once it can be read.",
+                                       {whatItHolds, Engine::NoticeArgument::Literal(read.error)}));
     }
     return read;
 }
 
-void ReportDamage(std::string_view fileName, std::string_view whatItHolds, const std::string& bytes,
-                  const std::string& damage, Engine::SaveGuard& guard) {
+void ReportDamage(std::string_view fileName, const Engine::NoticeArgument& whatItHolds,
+                  const std::string& bytes, const std::string& damage, Engine::SaveGuard& guard) {
     if (damage.empty()) return;
     Logger::Error(std::string(fileName) + ": " + damage, EXCEPTION_TAG);
     // The next save rewrites the file from what could be read; the original bytes stay beside it.
@@ -45,15 +47,18 @@ void ReportDamage(std::string_view fileName, std::string_view whatItHolds, const
         Logger::Error(std::string(fileName) + " is damaged and no copy could be kept (" + copy.Error() +
                           "); it is not written in this run",
                       EXCEPTION_TAG);
-        TellPlayer(std::string(whatItHolds) + " were damaged and could not be copied (" + copy.Error() +
-                   "). Nothing is saved over the file in this run.");
+        TellPlayer(Engine::PlayerNotice::Make(
+            "NOTICE_FILE_DAMAGED_NOT_COPIED",
+            "{0}: the file was damaged and could not be copied ({1}). Nothing is saved over it in this run.",
+            {whatItHolds, Engine::NoticeArgument::Literal(copy.Error())}));
         return;
     }
     Logger::Error(std::string(fileName) + ": the damaged bytes are kept in " + copy.Value().string(),
                   EXCEPTION_TAG);
-    TellPlayer(std::string(whatItHolds) +
-               " were damaged. What could be read is kept, and the damaged file was " + "copied to " +
-               copy.Value().filename().string() + ".");
+    TellPlayer(Engine::PlayerNotice::Make(
+        "NOTICE_FILE_DAMAGED",
+        "{0}: the file was damaged. What could be read is kept, and the damaged file was copied to {1}.",
+        {whatItHolds, Engine::NoticeArgument::Literal(copy.Value().filename().string())}));
 }
 
 bool Write(std::string_view fileName, const std::string& bytes, Engine::SaveGuard& guard) {

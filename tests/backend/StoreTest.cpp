@@ -6,6 +6,7 @@
 #include "support/backend/ReferenceBackend.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
 #include <atomic>
@@ -299,6 +300,131 @@ TEST_P(StoreTest, AStoreThatCannotBeOpenedSaysWhy) {
             << e.what();
     }
 }
+
+// The account database's entries: one row per write, read back at, below and above a path; children
+// ordered by their score with ties by key byte by byte (whatever the database's locale), and a write never
+// landing inside another entry or over the entries below it.
+class DatabaseStoreTest : public StoreTest {
+protected:
+    SubmitResult Put(const std::string& path, std::optional<std::string> value) {
+        Submission s;
+        s.request = {0, 1000, "POST", "/db/set", 200, "", "127.0.0.1", ""};
+        DatabaseWrite w;
+        w.path = path;
+        w.parent = path.substr(0, path.rfind('/'));
+        w.name = path.substr(path.rfind('/') + 1);
+        if (value) {
+            nlohmann::json v = nlohmann::json::parse(*value);
+            if (v.is_object() && v.contains("s") && v["s"].is_number()) w.order = v["s"].get<double>();
+        }
+        w.value = std::move(value);
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            w.ancestors.push_back(path.substr(0, slash));
+        s.databaseWrite = w;
+        return store->Submit(s);
+    }
+    static std::vector<std::string> Names(const std::vector<DatabaseEntry>& entries) {
+        std::vector<std::string> names;
+        for (const auto& e : entries)
+            names.push_back(e.name);
+        return names;
+    }
+    static std::string Score(int s) { return R"({"s":)" + std::to_string(s) + R"(,"n":"","p":"","t":1})"; }
+};
+
+TEST_P(DatabaseStoreTest, EntriesReadBackAtBelowAndAboveAPath) {
+    ASSERT_EQ(Put("users/u1", R"({"v":3,"name":"\u00e9 'q' \"d\""})").databaseRefused, "");
+    ASSERT_EQ(Put("user-friends/u1/f1", R"({"s":4})").databaseRefused, "");
+    ASSERT_EQ(Put("user-friends/u1/f2", R"({"s":1})").databaseRefused, "");
+    ASSERT_EQ(Put("user-friends/u10/f3", R"({"s":4})").databaseRefused, "");
+
+    auto own = store->DatabaseRead("users/u1", {"users"});
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(own[0].value)["name"], "\xc3\xa9 'q' \"d\"");
+    EXPECT_EQ(own[0].updatedMs, 1000);
+    EXPECT_EQ(Names(store->DatabaseRead("user-friends/u1", {"user-friends"})),
+              (std::vector<std::string>{"f1", "f2"}))
+        << "u10's friends are not below u1";
+    EXPECT_EQ(Names(store->DatabaseRead("users/u1/v", {"users", "users/u1"})),
+              (std::vector<std::string>{"u1"}))
+        << "the entry holding a deeper path";
+    EXPECT_TRUE(store->DatabaseRead("users/u2", {"users"}).empty());
+    EXPECT_EQ(store->DatabaseRead("", {}).size(), 4u);
+    EXPECT_EQ(store->Summary(1).databaseEntries, 4) << "counted for the status page";
+
+    Put("user-friends/u1/f1", std::nullopt);
+    EXPECT_EQ(Names(store->DatabaseRead("user-friends/u1", {"user-friends"})),
+              (std::vector<std::string>{"f2"}));
+    Put("users/u1", R"({"v":4})");
+    EXPECT_EQ(store->DatabaseRead("users/u1", {"users"}).at(0).value, R"({"v":4})") << "replaced";
+}
+
+TEST_P(DatabaseStoreTest, ChildrenOrderByScoreThenKeyAndKeepTheLast) {
+    // "B" sorts before "a" byte by byte, after it in most locales' collations.
+    const std::pair<const char*, std::string> board[] = {
+        {"a", Score(10)}, {"B", Score(10)}, {"c", Score(30)}, {"d", Score(-5)}, {"e", R"({"x":1})"}};
+    for (const auto& [name, value] : board)
+        ASSERT_EQ(Put(std::string("user-scores/b/") + name, value).databaseRefused, "");
+    Put("user-scores/other/z", Score(99));
+
+    EXPECT_EQ(Names(store->DatabaseChildren("user-scores/b", true, -1)),
+              (std::vector<std::string>{"e", "d", "B", "a", "c"}));
+    EXPECT_EQ(Names(store->DatabaseChildren("user-scores/b", true, 3)),
+              (std::vector<std::string>{"B", "a", "c"}));
+    EXPECT_EQ(Names(store->DatabaseChildren("user-scores/b", true, 0)), std::vector<std::string>{});
+    EXPECT_EQ(store->DatabaseChildren("user-scores/b", false, -1).size(), 5u);
+    EXPECT_TRUE(store->DatabaseChildren("user-scores/none", true, 10).empty());
+}
+
+TEST_P(DatabaseStoreTest, AWriteNeverLandsInsideAnotherEntryNorReplacesTheEntriesBelow) {
+    ASSERT_EQ(Put("user-scores/victim", Score(5)).databaseRefused, "");
+    SubmitResult inside = Put("user-scores/victim/me", Score(1));
+    EXPECT_NE(inside.databaseRefused.find("inside the entry user-scores/victim"), std::string::npos)
+        << inside.databaseRefused;
+    ASSERT_EQ(Put("user-scores/board/someone", Score(7)).databaseRefused, "");
+    SubmitResult over = Put("user-scores/board", Score(1));
+    EXPECT_NE(over.databaseRefused.find("holds other entries"), std::string::npos) << over.databaseRefused;
+
+    EXPECT_EQ(store->DatabaseRead("user-scores/victim", {"user-scores"}).at(0).value, Score(5));
+    EXPECT_EQ(store->DatabaseRead("user-scores/board", {"user-scores"}).size(), 1u);
+    auto requests = store->Requests("/db/set");
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].status, 403) << "a refused write is kept as refused";
+    EXPECT_EQ(requests[3].status, 403);
+}
+
+// Two backends on one database writing an entry and an entry inside it at the same moment: exactly one of
+// the two lands, whichever checks first.
+TEST_P(DatabaseStoreTest, OverlappingWritesFromTwoStoresAtOnceNeverBothLand) {
+    std::unique_ptr<Store> other = OpenStore(location);
+    constexpr int BOARDS = 60;
+    auto writer = [&](Store& target, bool inside) {
+        for (int i = 0; i < BOARDS; ++i) {
+            std::string path = "user-scores/b" + std::to_string(i) + (inside ? "/u" : "");
+            Submission s;
+            s.request = {0, 1000, "POST", "/db/set", 200, "", "127.0.0.1", ""};
+            DatabaseWrite w;
+            w.path = path;
+            w.parent = path.substr(0, path.rfind('/'));
+            w.name = path.substr(path.rfind('/') + 1);
+            w.value = Score(i);
+            w.order = i;
+            w.ancestors = {"user-scores"};
+            if (inside) w.ancestors.push_back(w.parent);
+            s.databaseWrite = w;
+            target.Submit(s);
+        }
+    };
+    std::thread outer([&] { writer(*store, false); });
+    std::thread inner([&] { writer(*other, true); });
+    outer.join();
+    inner.join();
+    for (int i = 0; i < BOARDS; ++i)
+        EXPECT_EQ(store->DatabaseRead("user-scores/b" + std::to_string(i), {"user-scores"}).size(), 1u) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, DatabaseStoreTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });

@@ -30,7 +30,7 @@ namespace {
 // What the player saw and the log said in one run.
 struct Outcome {
     int exitCode = -1;
-    std::vector<std::string> notices; // every notice of the run
+    std::vector<std::string> notices; // every notice of the run, in English
     std::string onScreen;             // the text the notice card showed first
     bool refusedWrite = false;        // a save over an unreadable file was attempted and refused
 };
@@ -99,7 +99,8 @@ Outcome Play(const fs::path& data) {
     watch->seen = &outcome.onScreen;
     runtime.AddSystem(std::move(watch));
     outcome.exitCode = app.Run("Boot");
-    outcome.notices = runtime.GetNotices().All();
+    for (const Engine::PlayerNotice& n : runtime.GetNotices().All())
+        outcome.notices.push_back(n.english);
     outcome.refusedWrite = log.Contains("not saved: the file that is there could not be read");
     return outcome;
 }

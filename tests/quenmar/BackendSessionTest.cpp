@@ -157,3 +157,44 @@ TEST(BackendSession, TwoStartsOnTheSimulatedPhoneSpeakTheProtocolFieldByField) {
     }
     EXPECT_EQ(posted, events.size());
 }
+
+// The boot scene brings up the account and push services with the rest of the framework: once the
+// player has moved past the configuration's push level, the installation's push token reaches the
+// backend with the device's QMUID, and the account manager has made the player's local progress record.
+TEST(BackendSession, TheBootSceneStartsTheAccountAndPushServices) {
+    TestBackend::TempFolder work;
+    std::filesystem::path config = work.Path() / "config";
+    std::filesystem::copy(TALL_TEST_BACKEND_CONFIG_DIR, config);
+    Engine::Json served = Engine::ParseJson(ReadText(config / "tall-order-2.json")).Value();
+    served["pushNotificationMinLevel"] = 1;
+    std::ofstream(config / "tall-order-2.json") << Engine::DumpJson(served);
+
+    TestBackend::ReferenceBackendOptions options;
+    options.token = TokenOfTheGame();
+    options.configDir = config;
+    TestBackend::ReferenceBackend backend(options);
+    std::filesystem::path data = work.Path() / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(RunGame(backend.BaseUrl(), data, 7200), 0) << ReadText(work.Path() / "game.log");
+
+    std::vector<BackendServer::DeviceRecord> devices = backend.Stored().Devices();
+    ASSERT_EQ(devices.size(), 1u);
+    std::vector<BackendServer::PushRecord> pushes = backend.Stored().PushRegistrations();
+    ASSERT_EQ(pushes.size(), 1u) << ReadText(work.Path() / "game.log");
+    EXPECT_EQ(pushes[0].qmUid, devices[0].qmUid);
+    EXPECT_EQ(pushes[0].platform, "FCM");
+    EXPECT_EQ(pushes[0].bundleId, "com.quenmar.tallorder");
+    EXPECT_EQ(pushes[0].country, "US");
+    EXPECT_EQ(backend.Stored().Requests("/player/push/registration").size(), 1u);
+
+    Engine::Json settings = Engine::ParseJson(ReadText(data / "settings.json")).Value();
+    ASSERT_TRUE(settings.contains("messaging_token"));
+    EXPECT_EQ(settings["messaging_token"]["v"], pushes[0].token) << "the installation's token was sent";
+    ASSERT_TRUE(settings.contains("user_data"));
+    EXPECT_EQ(settings["user_data"]["v"], R"({"v":0})") << "an anonymous progress record, not yet changed";
+    EXPECT_EQ(settings["user_data_id"]["v"], "");
+    std::string log = ReadText(data / "tall-order.log");
+    EXPECT_NE(log.find("Firebase is ready to use by your app"), std::string::npos);
+    EXPECT_NE(log.find("Register Successful"), std::string::npos);
+    EXPECT_EQ(log.find(pushes[0].token), std::string::npos) << "the token is never logged";
+}

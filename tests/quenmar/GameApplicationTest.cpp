@@ -4,8 +4,11 @@
 
 #include "quenmar/GameInfo.h"
 #include "quenmar/PlayedLevelsFile.h"
+#include "quenmar/ads/AdUnit.h"
 #include "quenmar/ads/MopubMediation.h"
+#include "quenmar/ads/SimulatedAdNetwork.h"
 #include "quenmar/console/DebugTerminal.h"
+#include "quenmar/platform/GameApplicationAndroid.h"
 #include "quenmar/sdk/DeviceInfo.h"
 #include "quenmar/sdk/TrackingManager.h"
 #include "quenmar/utilities/OfflineData.h"
@@ -274,6 +277,47 @@ TEST_F(Pipeline, TheSimulatedMediationLoadsAndPlaysARewardedVideo) {
     Step(60 * 3);
     EXPECT_TRUE(app->IsRewardedVideoReady());
     EXPECT_EQ(loadedCalls, 2);
+}
+
+TEST_F(Pipeline, TheAdapterMakesEachAdUnitOnceWithTheKeysFilesIdBeforeItLoads) {
+    WritePackage();
+    WriteContent("quenmar-keys.json", R"({"mopub_banner_ad_unit_android": "ban-a",
+        "mopub_interstitial_ad_unit_android": "int-a", "mopub_rewarded_ad_unit_android": "rv-a",
+        "mopub_banner_ad_unit_ios": "ban-i"})");
+    GameApplication::SetImpl(std::make_unique<GameApplicationAndroid>());
+    Boot();
+    ASSERT_GE(LoadWithin(120), 0);
+    const GameApplicationImpl& adapter = *GameApplication::GetImpl();
+    EXPECT_TRUE(adapter.GetCreatedAdUnits().empty()) << "nothing is made before the SDK has started";
+    app->SetupAds();
+    Step(20);
+    ASSERT_TRUE(mediation->IsInitialized());
+    SimulatedAdNetwork* network = mediation->GetSimulatedNetwork();
+    ASSERT_NE(network, nullptr);
+    Step(60 * 40); // every format has loaded (the interstitial after 30 s)
+    ASSERT_TRUE(app->IsInterstitialReady());
+    app->ShowInterstitial(nullptr);
+    Step(60 * 5);
+    app->SetupAds(); // a second set-up makes nothing new
+
+    const std::vector<std::pair<std::string, AdFormat>> expected = {
+        {"ban-a", AdFormat::BANNER}, {"int-a", AdFormat::INTERSTITIAL}, {"rv-a", AdFormat::REWARDED_VIDEO}};
+    const auto& created = adapter.GetCreatedAdUnits();
+    ASSERT_EQ(created.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(created[i]->GetId(), expected[i].first);
+        EXPECT_EQ(created[i]->GetFormat(), expected[i].second);
+        EXPECT_EQ(created[i]->GetPlatform(), RuntimePlatform::ANDROID);
+        // The SDK holds the very object the adapter made, and every load of the format went through it.
+        EXPECT_EQ(network->GetAdUnit(expected[i].second, expected[i].first), created[i].get());
+        EXPECT_EQ(size_t(created[i]->GetRequestCount()), network->RequestTimes(expected[i].second).size());
+        EXPECT_GE(created[i]->GetRequestCount(), 1);
+    }
+    EXPECT_EQ(created[1]->GetShowCount(), 1);
+    EXPECT_NE(mediation->GetAdapterConfigurationText().find("interstitial int-a (android, "),
+              std::string::npos)
+        << mediation->GetAdapterConfigurationText();
 }
 
 TEST_F(Pipeline, DebugModeTurnsAdsOffOpensTheConsoleAndWrapsTheLevels) {

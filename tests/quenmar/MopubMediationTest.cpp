@@ -2,6 +2,7 @@
 // the interstitial interval, rewarded results, expiry and impressions.
 #include "support/quenmar/QuenmarFixture.h"
 
+#include "quenmar/ads/AdUnit.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/ads/QuenmarTenjin.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
@@ -193,6 +194,8 @@ TEST_F(Mediation, SecondInterstitialRequestKeepsTheFirstCallersClose) {
     ASSERT_TRUE(RunUntil([&] { return mediation->IsInterstitialReady(); }));
     int first = 0, second = 0;
     mediation->ShowInterstitial([&] { ++first; });
+    size_t requests = network->RequestTimes(AdFormat::INTERSTITIAL).size();
+    double secondAt = network->Now();
     mediation->ShowInterstitial([&] { ++second; });
     EXPECT_EQ(second, 1); // at once
     EXPECT_EQ(first, 0);
@@ -200,6 +203,10 @@ TEST_F(Mediation, SecondInterstitialRequestKeepsTheFirstCallersClose) {
     Run(1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+    // The second request also restarted loading, RetryTime after it (inside the interval of the first).
+    ASSERT_TRUE(
+        RunUntil([&] { return network->RequestTimes(AdFormat::INTERSTITIAL).size() > requests; }, 15));
+    EXPECT_NEAR(network->RequestTimes(AdFormat::INTERSTITIAL).back() - secondAt, 10, SLACK);
 }
 
 TEST_F(Mediation, RewardedResultFollowsTheRewardWithinThreeSecondsAfterClosing) {
@@ -253,6 +260,43 @@ TEST_F(Mediation, RewardedResultFollowsTheRewardWithinThreeSecondsAfterClosing) 
         EXPECT_EQ(order, (std::vector<std::string>{"closed", "result"}));
         EXPECT_NEAR(resultAt - closedAt, c.resultAfterClose, SLACK);
         EXPECT_EQ(loading, (std::vector<bool>{true, false}));
+    }
+}
+
+// The game usually stands still under a video (time scale 0): the three seconds after closing are real time.
+TEST_F(Mediation, TheRewardWaitCountsRealTimeWhileGameTimeStands) {
+    struct Case {
+        const char* name;
+        float rewardDelay; // after closing; < 0: no reward
+        bool expected;
+        double resultAfterClose;
+    };
+    const std::vector<Case> cases = {{"pays 2 s after closing", 2, true, 2}, {"never pays", -1, false, 3}};
+    for (const Case& c : cases) {
+        AdScript script;
+        script.rewardDelaySeconds = c.rewardDelay;
+        script.reward = c.rewardDelay >= 0;
+        network->Script(AdFormat::REWARDED_VIDEO, script);
+    }
+    AdsFrequencyDef def;
+    def.DelayLoadRV = 0;
+    Start(def);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt().GetClock().timeScale = 1;
+        ASSERT_TRUE(RunUntil([&] { return mediation->IsRewardedVideoReady(); }));
+        rt().GetClock().timeScale = 0;
+        double closedAt = -1, resultAt = -1;
+        std::optional<bool> result;
+        mediation->ShowRewardedVideo(
+            [&](bool paid) {
+                result = paid;
+                resultAt = network->Now();
+            },
+            [&] { closedAt = network->Now(); });
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.expected);
+        EXPECT_NEAR(resultAt - closedAt, c.resultAfterClose, SLACK);
     }
 }
 
@@ -369,6 +413,101 @@ TEST_F(Mediation, StartSdkHandsOverTheConfigurationAndReportsTheNetworks) {
     auto reported = Events("mopub_network_config");
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].second, Utils::EncodeBase64(config.mediatedNetworks));
+}
+
+// The network serves only the units it was given with their format's plug-in; any other request fails on
+// the next tick with an error that names the unit and why.
+TEST(SimulatedAdUnits, ARequestOfAUnitNeverCreatedFailsWithAClearError) {
+    SimulatedAdNetwork net;
+    for (AdFormat f : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED_VIDEO})
+        net.Defaults(f).loadSeconds = 0;
+    net.LoadPlugins(AdFormat::BANNER,
+                    {std::make_shared<AdUnit>("b", AdFormat::BANNER, RuntimePlatform::ANDROID), nullptr});
+    // A unit made for another format does not join this plug-in.
+    net.LoadPlugins(AdFormat::INTERSTITIAL,
+                    {std::make_shared<AdUnit>("i", AdFormat::REWARDED_VIDEO, RuntimePlatform::ANDROID)});
+    std::vector<std::pair<std::string, std::string>> failed, loaded;
+    net.bannerFailed.Add([&](const std::string& u, const std::string& e) { failed.emplace_back(u, e); });
+    net.interstitialFailed.Add(
+        [&](const std::string& u, const std::string& e) { failed.emplace_back(u, e); });
+    net.rewardedLoadFailed.Add(
+        [&](const std::string& u, const std::string& e) { failed.emplace_back(u, e); });
+    net.bannerLoaded.Add([&](const std::string& u, float) { loaded.emplace_back(u, "banner"); });
+    net.rewardedLoaded.Add([&](const std::string& u) { loaded.emplace_back(u, "rewarded"); });
+
+    struct Case {
+        AdFormat format;
+        const char* unit;
+        const char* error; // "" when it is served
+    };
+    const std::vector<Case> cases = {
+        {AdFormat::BANNER, "b", ""},
+        {AdFormat::INTERSTITIAL, "ghost", "no interstitial ad unit \"ghost\" was created"},
+        {AdFormat::REWARDED_VIDEO, "b",
+         "ad unit \"b\" was created for banner ads, not for rewarded video ads"},
+        {AdFormat::INTERSTITIAL, "i", "no interstitial ad unit \"i\" was created"},
+        {AdFormat::REWARDED_VIDEO, "", "no rewarded video ad unit \"\" was created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        failed.clear();
+        loaded.clear();
+        if (c.format == AdFormat::BANNER) net.RequestBanner(c.unit, BannerPosition::BOTTOM_CENTER, {});
+        if (c.format == AdFormat::INTERSTITIAL) net.RequestInterstitial(c.unit);
+        if (c.format == AdFormat::REWARDED_VIDEO) net.RequestRewardedVideo(c.unit);
+        EXPECT_TRUE(failed.empty()) << "answers come on a tick, never inside the request";
+        net.Tick(FRAME);
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(failed.empty());
+            EXPECT_EQ(loaded.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].first, c.unit);
+        EXPECT_EQ(failed[0].second.rfind(std::string(SimulatedAdNetwork::NOT_CREATED) + ": ", 0), 0u)
+            << failed[0].second;
+        EXPECT_NE(failed[0].second.find(c.error), std::string::npos) << failed[0].second;
+        EXPECT_TRUE(loaded.empty());
+    }
+    EXPECT_TRUE(net.IsLoaded(AdFormat::BANNER)) << "refused requests leave the loaded banner alone";
+    ASSERT_NE(net.GetAdUnit(AdFormat::BANNER, "b"), nullptr);
+    EXPECT_EQ(net.GetAdUnit(AdFormat::BANNER, "b")->GetRequestCount(), 1);
+    EXPECT_EQ(net.plugins[size_t(AdFormat::BANNER)], std::vector<std::string>{"b"});
+    EXPECT_TRUE(net.plugins[size_t(AdFormat::INTERSTITIAL)].empty());
+}
+
+// A phone whose platform cannot make the rewarded unit's object: that format never loads and says why at
+// every retry, while the others are served as usual.
+class NoRewardedUnitAndroid : public GameApplicationAndroid {
+public:
+    std::shared_ptr<AdUnit> MoPub_CreateAdUnit(const std::string& adUnitId, AdFormat adType) override {
+        if (adType == AdFormat::REWARDED_VIDEO) return nullptr;
+        return GameApplicationAndroid::MoPub_CreateAdUnit(adUnitId, adType);
+    }
+};
+
+TEST_F(Mediation, AFormatWhoseUnitWasNeverCreatedKeepsFailingClearly) {
+    GameApplication::SetImpl(std::make_unique<NoRewardedUnitAndroid>());
+    TestSupport::LogCapture logs;
+    AdsFrequencyDef def;
+    def.DelayLoadInt = 0;
+    def.DelayLoadRV = 0;
+    Start(def);
+    EXPECT_TRUE(logs.Contains("The platform made no rewarded video ad unit for \"rewarded-unit\""));
+    Run(12);
+    EXPECT_TRUE(mediation->IsInterstitialReady());
+    EXPECT_TRUE(network->IsLoaded(AdFormat::BANNER));
+    EXPECT_FALSE(mediation->IsRewardedVideoReady());
+    ExpectGaps(AdFormat::REWARDED_VIDEO, {5, 5}); // still retried at its own pace
+    size_t refusals = 0;
+    for (const std::string& line : logs.errors)
+        if (line.find("[MoPub Mediation Rewarded Video]") != std::string::npos &&
+            line.find("rewarded-unit - AD_UNIT_NOT_CREATED: no rewarded video ad unit") != std::string::npos)
+            ++refusals;
+    EXPECT_EQ(refusals, network->RequestTimes(AdFormat::REWARDED_VIDEO).size());
+    std::optional<bool> result;
+    mediation->ShowRewardedVideo([&](bool paid) { result = paid; }, nullptr);
+    EXPECT_EQ(result, false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/game/ScreenFixture.h"
 
 #include "engine/ui/RectTransform.h"
+#include "game/PlayerNotice.h"
 #include "quenmar/GameApplication.h"
 #include "shop/LevelView.h"
 #include "shop/ShopTabs.h"
@@ -110,6 +111,26 @@ TEST_P(ScreenShots, Splash) {
     UIView* splash = Push<UIView>("UI/Views/Splash", UILayer::OVERLAY);
     Step(40); // the logo's fade
     Expect("splash", &splash->GetSceneObject());
+}
+
+TEST_P(ScreenShots, PlayerNotice) {
+    // A damaged "shop.bin", as the save code reports it; the card says it in the player's language.
+    auto* notices = runtime->AddSystem(std::make_unique<GeneralGame::PlayerNoticeSystem>(*runtime));
+    runtime->GetNotices().Post(Engine::PlayerNotice::Make(
+        "NOTICE_FILE_DAMAGED",
+        "{0}: the file was damaged. What could be read is kept, and the damaged file was copied to {1}.",
+        {Engine::NoticeArgument::Text("NOTICE_WHAT_ITEMS", "Your cash and items"),
+         Engine::NoticeArgument::Literal("shop.bin.damaged")}));
+    Step(2);
+    GeneralGame::PlayerNoticeView* card = notices->GetView();
+    ASSERT_TRUE(card && card->IsShowing());
+    const std::string shown = card->message->GetText();
+    EXPECT_NE(shown.find("shop.bin.damaged"), std::string::npos) << shown;
+    if (Language() == "EN")
+        EXPECT_EQ(shown, runtime->GetNotices().All().front().english);
+    else
+        EXPECT_EQ(shown.find("Your cash"), std::string::npos) << "still English: " << shown;
+    Expect("player_notice", &card->GetSceneObject());
 }
 
 TEST_P(ScreenShots, Notice) {

@@ -28,8 +28,6 @@ struct Showroom {
     Showroom() {
         rt.SetActiveScene(rt.CreateScene("Home"));
         Engine::SceneObject* o = rt.CreateObject("Showroom");
-        // An older home scene's stand-in model, which the surfer replaces.
-        rt.CreateObject("Model", &o->GetTransform());
         showroom = o->AddComponent<Surf::ShowroomSurfer>();
         home = rt.CreateObject("Home")->AddComponent<HomeScene>();
         home->character = showroom;
@@ -77,11 +75,10 @@ std::vector<Heel::ShopItemData> CatalogueItems(const std::string& category) {
 TEST(SurfShowroom, TheSurferStandsOnItsCubesInTheActiveItems) {
     Showroom s;
     ASSERT_TRUE(s.showroom->surfer.Get());
-    EXPECT_FALSE(s.rt.FindObjectOfType<Surf::ShowroomSurfer>()
-                     ->GetTransform()
-                     .Find("Model")
-                     ->GetSceneObject()
-                     .GetActiveSelf());
+    // The surfer is the showroom's one figure.
+    const auto& figures = s.showroom->GetSceneObject().GetChildren();
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_EQ(figures.front().get(), &s.showroom->surfer->GetSceneObject());
     EXPECT_EQ(s.CubeLooks(), std::vector<std::string>(3, "skate_wooden"));
 }
 

@@ -1,9 +1,11 @@
 // The game as a player plays it, headless: a finger steers through the real levels and taps the screens'
 // own buttons (at their places on the screen) through results, rewards, losses and the shop. At every step
-// the cash on screen is the cash in "shop.bin" once the flight has landed, and the HUD's level number is
-// the level's place in the order.
+// the cash on screen is the cash in "shop.bin" once the flight has landed (and, in a level, the cash picked
+// up so far), the HUD's level number is the level's place in the order, each result's gift meter moves by
+// the game's step, and a stomp tower counts its broken floors on screen.
 #include "support/engine/RuntimeFixture.h"
 
+#include "engine/core/Settings.h"
 #include "engine/math/Random.h"
 #include "engine/physics/scene/PhysicsSystem.h"
 #include "engine/scene/SceneRendering.h"
@@ -27,18 +29,23 @@
 #include "quenmar/PlayedLevelsFile.h"
 #include "quenmar/ads/MopubMediation.h"
 #include "quenmar/ads/SimulatedAdNetwork.h"
+#include "quenmar/utilities/OfflineData.h"
 #include "shop/CustomizeButton.h"
 #include "shop/ShopBuyButton.h"
 #include "shop/ShopCategoryPanel.h"
 #include "shop/ShopItemButton.h"
 #include "support/heel/Wardrobe.h"
+#include "ui/GiftMeter.h"
+#include "ui/HUDCounters.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
 #include "ui/LanguagesView.h"
+#include "ui/RewardDecorations.h"
 #include "ui/ScreenTapper.h"
 #include "ui/SettingView.h"
 #include "ui/TextFormat.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "ui/Warning.h"
 
 #include <cstdlib>
@@ -136,9 +143,41 @@ protected:
     // the reward paid (what the result's cash went up by).
     int WinAndTakeReward(bool video) {
         std::string before = LevelName();
-        EXPECT_TRUE(
-            Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()))
+        // While the level runs, the HUD's counter follows every gem as it is picked up.
+        int collected = 0, shownWrong = 0;
+        const int cashAtStart = Data()->GetCashAmount();
+        std::string floorsShown;
+        int floorsBroken = 0, floorsInTower = 0;
+        bool floorsOnScreen = false;
+        EXPECT_TRUE(Until(
+            [&] {
+                if (Playing()) {
+                    collected = Data()->GetCashAmount() - cashAtStart;
+                    shownWrong += CashOnScreen() != Data()->GetCashAmount();
+                }
+                // A stomp tower counts its broken floors on screen as they go.
+                if (auto* floors = runtime->FindObjectOfType<TargetUpdater>();
+                    floors && floors->IsDisplaying()) {
+                    floorsShown = floors->content->GetText();
+                    floorsBroken = floors->currentTarget;
+                    floorsInTower = floors->maxTarget;
+                    floorsOnScreen = floors->animator->GetSceneObject().IsActiveInHierarchy();
+                }
+                return Home() && Home()->GetState() == HomeView::State::RESULT;
+            },
+            steerer.get()))
             << before << " was not won";
+        EXPECT_EQ(shownWrong, 0) << before;
+        gemsPicked += std::max(0, collected);
+        if (!floorsShown.empty()) {
+            ++towersStomped;
+            EXPECT_TRUE(floorsOnScreen) << before;
+            EXPECT_GE(floorsBroken, 1) << before;
+            EXPECT_EQ(floorsShown, std::to_string(std::min(floorsBroken, floorsInTower)) + "/" +
+                                       std::to_string(floorsInTower))
+                << before;
+        }
+        WatchGiftMeter();
         int cashAtResult = Data()->GetCashAmount();
         int multiplier = std::max(1, Data()->SuperMultiplier());
         screens->takeVideoReward = video;
@@ -147,6 +186,40 @@ protected:
         int base = Data()->gameParameters->LevelCash() * multiplier;
         EXPECT_EQ(paid, video ? base * multiplier : base) << before;
         return paid;
+    }
+    // The gift items the player owns, by the game data and by "shop.bin".
+    std::pair<int, int> GiftsOwned() const {
+        std::ifstream in(data / GeneralGame::ShopSaveFile::FILE_NAME, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::set<GeneralGame::DataHash> saved = GeneralGame::ShopSaveFile::Decode(bytes.str()).hashes;
+        int owned = 0, inSave = 0;
+        for (const GeneralGame::ShopItemData* item : Data()->GetCatalogue().Items())
+            if (item->currency == "gift") {
+                owned += Data()->HasShopItem(item);
+                inSave += int(saved.count(item->GetHash()));
+            }
+        return {owned, inSave};
+    }
+    // On the result, before the player taps: the gift meter fills by the game's step for this win, on
+    // screen and in the stored settings; a full meter says so and gives one gift item, saved at once.
+    void WatchGiftMeter() {
+        GiftProgress* meter = Home() ? Home()->giftProgress.Get() : nullptr;
+        ASSERT_TRUE(meter);
+        ASSERT_TRUE(meter->GetSceneObject().IsActiveInHierarchy());
+        const int expected =
+            std::min(GiftMeter::FULL, giftMeter + Data()->gameParameters->GiftProgressLevelInc());
+        tapScreens = false;
+        EXPECT_TRUE(Until([&] { return !meter->IsFilling(); }, nullptr, 60 * 3));
+        tapScreens = true;
+        EXPECT_EQ(int(meter->GetShownPercent()), expected);
+        const bool full = expected == GiftMeter::FULL;
+        EXPECT_EQ(meter->percentText->GetText(),
+                  full ? Localization::GetTextWithID("UI_NEW_ITEM") : std::to_string(expected) + "%");
+        giftMeter = full ? 0 : expected;
+        giftsGiven += full;
+        EXPECT_EQ(Quenmar::OfflineData::GetInt(GiftMeter::SAVE_KEY, -1), giftMeter);
+        EXPECT_EQ(GiftsOwned(), std::make_pair(giftsGiven, giftsGiven));
     }
     // Taps a button through the screen finger and waits for the tap to be over.
     void Tap(Engine::Button* button) {
@@ -178,6 +251,9 @@ protected:
     std::unique_ptr<ScreenTapper> screens;
     std::unique_ptr<Heel::BotPlayer> steerer, presser;
     bool tapScreens = true;
+    int giftMeter = 0, giftsGiven = 0; // what the gift meter should show and have given so far
+    int gemsPicked = 0;                // cash picked up in levels the finger steered to the result
+    int towersStomped = 0;             // levels whose stomp tower counted its floors on screen
 };
 
 } // namespace
@@ -319,6 +395,7 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
     // The last one: the mode has no level left, so the game goes on to the next mode's first level.
     std::string last = LevelName();
     ASSERT_TRUE(Until([] { return Home() && Home()->GetState() == HomeView::State::RESULT; }, steerer.get()));
+    WatchGiftMeter();
     ASSERT_TRUE(Until([] { return Playing(); }, nullptr, 60 * 30));
     EXPECT_NE(LevelName(), last);
     EXPECT_EQ(Data()->GetCurrentModeIndex(), 1);
@@ -332,5 +409,8 @@ TEST_F(PlayerFlow, PlaysEveryLevelThroughTheScreensButtons) {
         EXPECT_TRUE(played.count(
             Quenmar::LevelHash::Of(Quenmar::GameApplication::Instance()->GetLevelList()->at(size_t(id)))));
     EXPECT_EQ(CashInSave(), Data()->GetCashAmount());
+    EXPECT_GE(giftsGiven, 1);     // the run is long enough to fill the gift meter
+    runtime->Frame(1.0f / 60.0f); // the stored settings are written at the end of a frame
+    EXPECT_EQ(Engine::Settings((data / "settings.json").string()).GetInt(GiftMeter::SAVE_KEY, -1), giftMeter);
     EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
 }

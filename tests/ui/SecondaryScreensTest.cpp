@@ -9,6 +9,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/PlayerNotice.h"
 #include "shop/CustomizeButton.h"
 #include "ui/ATTView.h"
 #include "ui/LanguagesView.h"
@@ -155,6 +156,12 @@ TEST_F(SecondaryScreens, TheLanguageListOpensOnTheSettingsLayerAndSwitchesTheLan
     auto* settings = Push<SettingView>("UI/Views/Setting", UILayer::OVERLAY);
     ASSERT_TRUE(settings);
     EXPECT_EQ(TextOf(Find(&settings->GetSceneObject(), "LanguageName")), "English");
+    auto screenRectOf = [&](const char* name) {
+        return Find(&settings->GetSceneObject(), name)
+            ->GetComponent<Engine::RectTransform>()
+            ->GetScreenRect();
+    };
+    const Engine::UiRect closeInEnglish = screenRectOf("Close");
     TapOn(settings, "LanguageButton");
     Settle();
     auto* list = dynamic_cast<LanguagesView*>(ui->GetTopView(UILayer::OVERLAY));
@@ -182,6 +189,11 @@ TEST_F(SecondaryScreens, TheLanguageListOpensOnTheSettingsLayerAndSwitchesTheLan
     EXPECT_NE(TextOf(Find(&settings->GetSceneObject(), "Title")), "SETTINGS");
     EXPECT_EQ(TextOf(Find(&settings->GetSceneObject(), "LanguageName")), "العربية");
     EXPECT_EQ(Quenmar::OfflineData::GetString(Localization::SAVE_LANG), "AR");
+    // Arabic reads from the right: the close button changed sides, at the same height.
+    const Engine::UiRect closeInArabic = screenRectOf("Close");
+    const float screenWidth = runtime->GetScreenSize().x;
+    EXPECT_NEAR(closeInArabic.x, screenWidth - Engine::XMax(closeInEnglish), 0.5f);
+    EXPECT_NEAR(closeInArabic.y, closeInEnglish.y, 0.5f);
 
     // Closing the settings opened over the home screen pops the overlay, not the screen below.
     TapOn(settings, "Close");
@@ -301,6 +313,57 @@ TEST_F(SecondaryScreens, TheNoticeShowsItsTextAndGoesAway) {
     EXPECT_NEAR(notice->GetTransform().GetLocalScale().x, 1.0f, 0.01f);
     Wait(2.5f);
     EXPECT_EQ(notice->GetTransform().GetLocalScale().x, 0.0f);
+}
+
+TEST_F(SecondaryScreens, ThePlayerNoticeCardSpeaksThePlayersLanguage) {
+    auto* notices = runtime->AddSystem(std::make_unique<GeneralGame::PlayerNoticeSystem>(*runtime));
+    struct Case {
+        const char* name;
+        Engine::PlayerNotice notice;
+        const char* english; // what the card says in English
+    } cases[] = {
+        {"a text with a text id for an argument",
+         Engine::PlayerNotice::Make(
+             "NOTICE_FILE_UNREADABLE",
+             "{0} could not be read ({1}). The file is kept as it is and nothing is saved "
+             "over it; restart the game once it can be read.",
+             {Engine::NoticeArgument::Text("NOTICE_WHAT_LEVELS", "Your level progress"),
+              Engine::NoticeArgument::Literal("Permission denied")}),
+         "Your level progress could not be read (Permission denied). The file is kept as it is and nothing "
+         "is "
+         "saved over it; restart the game once it can be read."},
+        {"a skipped level",
+         Engine::PlayerNotice::Make("NOTICE_LEVEL_SKIPPED", "Level {0} could not be loaded and was skipped.",
+                                    {Engine::NoticeArgument::Literal("7")}),
+         "Level 7 could not be loaded and was skipped."},
+        {"an id the tables do not have: its English",
+         Engine::PlayerNotice::Make("NOTICE_NOT_IN_THE_TABLES", "Something about {0}.",
+                                    {Engine::NoticeArgument::Literal("a file")}),
+         "Something about a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime->GetNotices().Post(c.notice);
+        Step(2);
+        GeneralGame::PlayerNoticeView* card = notices->GetView();
+        ASSERT_TRUE(card && card->IsShowing());
+        EXPECT_EQ(card->GetShownText(), c.english);
+        EXPECT_EQ(card->GetShownText(), c.notice.english); // the tables and the code say the same
+        // Switched to Arabic while it is up: the card says it again in Arabic, right to left.
+        SwitchLanguage("AR");
+        const bool known = c.notice.textId != "NOTICE_NOT_IN_THE_TABLES";
+        EXPECT_EQ(card->GetShownText() != c.english, known) << card->GetShownText();
+        EXPECT_EQ(card->message->GetText(), card->GetShownText());
+        EXPECT_EQ(card->message->direction, Engine::TextDirection::RIGHT_TO_LEFT);
+        if (known) {
+            EXPECT_EQ(card->GetShownText().find("Your"), std::string::npos);
+        }
+        SwitchLanguage("EN");
+        EXPECT_EQ(card->GetShownText(), c.english);
+        ASSERT_TRUE(Tap(card->okButton.Get() ? &card->okButton->GetSceneObject() : nullptr));
+        Step();
+        EXPECT_FALSE(card->IsShowing());
+    }
 }
 
 TEST_F(SecondaryScreens, TheSplashNeverFadesOutWhileItsJinglePlays) {

@@ -95,6 +95,12 @@ def main():
         return (0.0, max(0.0, min(1.0, (8 - d) / 16)) * 0.45)
     render("Shadow", (96, 96), shadow)
 
+    # Soft white halo (tinted by its image) behind a button that calls for attention.
+    def glow(x, y):
+        d = rounded_box(x, y, 48, 48, 40, 40, 34)
+        return (1.0, max(0.0, min(1.0, (8 - d) / 16)) * 0.9)
+    render("Glow", (96, 96), glow)
+
     # Icons (white on transparent, 128 px).
     def gear(x, y):
         cx = cy = 64
@@ -186,6 +192,16 @@ def main():
         palm = rounded_box(x, y, 70, 92, 30, 26, 16)
         return (1.0, cover(min(finger, palm)))
     render("IconHand", (128, 128), hand)
+
+    def gift(x, y):
+        # A box with a lid, a ribbon down the middle (cut out) and a bow of two loops on top.
+        box = rounded_box(x, y, 64, 88, 40, 28, 6)
+        lid = rounded_box(x, y, 64, 52, 48, 10, 5)
+        ribbon = abs(x - 64) - 6
+        shape = max(min(box, lid), -ribbon)
+        bow = min(abs(math.hypot(x - 50, y - 32) - 10) - 5, abs(math.hypot(x - 78, y - 32) - 10) - 5)
+        return (1.0, cover(min(shape, max(bow, y - 42))))
+    render("IconGift", (128, 128), gift)
     return 0
 
 

@@ -237,6 +237,31 @@ TEST_F(Screenshot, DynamicMeshReuploadsRewrittenVertices) {
     EXPECT_EQ(source->Vertices()[0].x, -0.5f) << "the original mesh is untouched";
 }
 
+TEST_F(Screenshot, MeshWithoutItsCpuCopyDrawsAsBefore) {
+    // Merged scenery drops its CPU arrays once uploaded; the GPU copy goes on drawing it, frame after frame.
+    auto kept = Mesh::Make(Primitives::Box({1, 1, 1}));
+    auto dropped = Mesh::Make(Primitives::Box({1, 1, 1}));
+    dropped->ReleaseCpuCopyOnUpload();
+    Material lit(ShaderKind::LIT);
+    lit.SetMainColor(Color(0.9f, 0.6f, 0.2f));
+    Camera camera = PortraitCamera({1.5f, 1.8f, -3.0f}, {0, 0, 0});
+    auto draw = [&](const Mesh& mesh) {
+        DrawList list;
+        list.Add(mesh, lit, Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 30, 0), Vector3::One()));
+        Gfx().Render(camera, list, Target());
+        return Gfx().ReadPixels(Target());
+    };
+    Image reference = draw(*kept);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Image image = draw(*dropped);
+        EXPECT_EQ(CompareImages(image, reference, 0).differingPixels, 0);
+        EXPECT_TRUE(dropped->Data().positions.empty());
+        EXPECT_FALSE(dropped->Empty());
+    }
+    EXPECT_FALSE(Near(PixelAt(reference, WIDTH / 2, HEIGHT / 2), 26, 31, 41, 8)) << "the box is in view";
+}
+
 TEST_F(Screenshot, FrustumCullingSkipsItemsOutsideTheView) {
     auto box = Mesh::Make(Primitives::Box());
     Material mat(ShaderKind::LIT);
@@ -328,7 +353,12 @@ TEST_F(Screenshot, FlatFacesLookTheSameLitPerVertexAsPerPixel) {
     }
     Material textured(ShaderKind::LIT);
     textured.SetMainTexture(CheckerTexture());
-    const Material* materials[] = {&lit, &colored, &faces, &textured};
+    // A see-through box: all its triangles are flat, so its triangle order survives the split.
+    Material glass(ShaderKind::LIT);
+    glass.SetMainColor(Color(0.3f, 0.8f, 1.0f, 0.75f));
+    glass.blend = BlendMode::ALPHA;
+    glass.depthWrite = false;
+    const Material* materials[] = {&lit, &colored, &faces, &textured, &glass};
 
     Camera camera = PortraitCamera({1.5f, 2.0f, -3.5f}, {0, 0, 0});
     Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), 3.0f, 6.0f};

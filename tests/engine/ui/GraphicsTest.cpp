@@ -273,3 +273,57 @@ TEST_F(UiGraphics, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
         runtime->DestroyImmediate(o);
     }
 }
+
+TEST_F(UiGraphics, InARightToLeftLayoutHorizontalFillsStartAtTheRight) {
+    const UiRect rect{0, 0, 200, 100};
+    struct Case {
+        const char* name;
+        ImageType type;
+        FillMethod method;
+        int origin;
+        UiRect mustHoldIn;
+    } cases[] = {
+        {"from the left becomes from the right",
+         ImageType::FILLED,
+         FillMethod::HORIZONTAL,
+         0,
+         {150, 0, 50, 100}},
+        {"from the right becomes from the left",
+         ImageType::FILLED,
+         FillMethod::HORIZONTAL,
+         1,
+         {0, 0, 50, 100}},
+        {"vertical stays", ImageType::FILLED, FillMethod::VERTICAL, 0, {0, 0, 200, 25}},
+    };
+    SceneObject* o = Element("fill", {});
+    auto* image = o->AddComponent<UiImage>();
+    std::vector<UiFillPiece> pieces;
+    for (const Case& c : cases) {
+        image->imageType = c.type;
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillAmount = 0.25f;
+        image->BuildFill(rect, pieces, true);
+        EXPECT_NEAR(AreaOf(pieces), 0.25f * 200 * 100, 0.01f) << c.name;
+        EXPECT_TRUE(AllInside(pieces, c.mustHoldIn)) << c.name;
+    }
+
+    // A sliced bar on a mirrored screen fills from its right end.
+    ui->SetRightToLeft(true);
+    Placement p;
+    p.size = {400, 100};
+    SceneObject* bar = Element("bar", p);
+    auto* sliced = bar->AddComponent<UiImage>();
+    sliced->sprite.texture = "UI/Sprites/Rounded";
+    sliced->imageType = ImageType::SLICED;
+    sliced->border = {44, 44, 44, 44};
+    sliced->fillAmount = 0.5f;
+    o->SetActive(false);
+    UiRect r = RectOf(bar);
+    UiBatch batch;
+    ui->BuildBatch(batch);
+    std::set<float> xs;
+    for (const UiVertex& v : batch.Vertices())
+        xs.insert(std::round(v.position.x - r.x));
+    EXPECT_EQ(std::vector<float>(xs.begin(), xs.end()), (std::vector<float>{200, 244, 356, 400}));
+}

@@ -155,3 +155,82 @@ TEST_F(UiLayout, GridSkipsInactiveChildren) {
     ExpectRect(RectOf(a), 0, 140, 100, 100, "first");
     ExpectRect(RectOf(b), 100, 140, 100, 100, "second cell, not third");
 }
+
+TEST_F(UiLayout, ARightToLeftLayoutPutsEveryElementOnTheOtherSide) {
+    struct Case {
+        const char* name;
+        Placement p;
+        UiRect leftToRight;
+    } cases[] = {
+        {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {300, 150}, {20, 30}}, {20, 30, 300, 150}},
+        {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {300, 150}, {-20, -30}}, {760, 1740, 300, 150}},
+        {"centre moved right",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {100, 0}},
+         {540, 910, 200, 100}},
+        {"stretch down the left", {{0, 0}, {0, 1}, {0, 0.5f}, {120, 0}, {30, 0}}, {30, 0, 120, 1920}},
+        {"stretch with uneven margins",
+         {{0.1f, 0}, {0.5f, 1}, {0.25f, 0.5f}, {-40, 0}, {10, 0}},
+         {128, 0, 392, 1920}},
+    };
+    ui->SetRightToLeft(true);
+    for (const Case& c : cases) {
+        SceneObject* e = Element(c.name, c.p);
+        const UiRect& l = c.leftToRight;
+        ExpectRect(RectOf(e), 1080 - l.x - l.width, l.y, l.width, l.height, c.name);
+        // Written positions come back where they were asked for, mirrored or not.
+        auto* rt = e->GetComponent<RectTransform>();
+        UiFrame parent = canvas->GetRootFrame();
+        rt->anchoredPosition = rt->AnchoredPositionFor(parent, {300, 500});
+        UiRect moved = RectOf(e);
+        Vector2 pivotAt = rt->PivotPoint(moved, true);
+        EXPECT_NEAR(pivotAt.x, 300, 0.01f) << c.name;
+        EXPECT_NEAR(pivotAt.y, 500, 0.01f) << c.name;
+    }
+    ui->SetRightToLeft(false);
+    SceneObject* back = Element("again left to right", cases[0].p);
+    ExpectRect(RectOf(back), 20, 30, 300, 150, "left to right again");
+}
+
+TEST_F(UiLayout, AnElementThatKeepsLeftToRightKeepsItsWholeSubtreeAsAuthored) {
+    ui->SetRightToLeft(true);
+    // A row on the left: icon at its left end, label after it.
+    SceneObject* row = Element("row", {{0, 1}, {0, 1}, {0, 1}, {400, 100}, {40, -40}});
+    SceneObject* icon = Element("icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {80, 80}, {10, 0}}, row);
+    SceneObject* label = Element("label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-120, 0}, {50, 0}}, row);
+    ExpectRect(RectOf(row), 640, 1780, 400, 100, "the row goes right");
+    ExpectRect(RectOf(icon), 950, 1790, 80, 80, "the icon at the row's right end");
+    ExpectRect(RectOf(label), 650, 1780, 280, 100, "the label before it");
+
+    // Kept: the row stays where it was authored, and so do its parts.
+    row->GetComponent<RectTransform>()->keepLeftToRight = true;
+    ExpectRect(RectOf(row), 40, 1780, 400, 100, "a kept row");
+    ExpectRect(RectOf(icon), 50, 1790, 80, 80, "its icon");
+    ExpectRect(RectOf(label), 150, 1780, 280, 100, "its label");
+
+    // Kept inside a mirrored parent: placed as authored within the parent's mirrored rect.
+    row->GetComponent<RectTransform>()->keepLeftToRight = false;
+    icon->GetComponent<RectTransform>()->keepLeftToRight = true;
+    ExpectRect(RectOf(icon), 650, 1790, 80, 80, "a kept icon in a mirrored row");
+
+    // A scaled element scales about its mirrored pivot.
+    icon->GetComponent<RectTransform>()->keepLeftToRight = false;
+    row->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectRect(RectOf(row), 840, 1830, 200, 50, "scaled about its top-right corner");
+}
+
+TEST_F(UiLayout, ARightToLeftGridFillsItsRowsFromTheRight) {
+    ui->SetRightToLeft(true);
+    SceneObject* g = Element("grid", {{0, 0}, {0, 0}, {0, 0}, {340, 240}, {}});
+    auto* grid = g->AddComponent<GridLayoutGroup>();
+    grid->constraint = GridConstraint::FIXED_COLUMN_COUNT;
+    grid->constraintCount = 3;
+    SceneObject* cells[4];
+    for (SceneObject*& c : cells)
+        c = Element("cell", {}, g);
+    ui->UpdateLayout();
+    // The grid sits at the canvas's right edge; the first cell is its top-right one.
+    ExpectRect(RectOf(g), 740, 0, 340, 240, "grid");
+    ExpectRect(RectOf(cells[0]), 980, 140, 100, 100, "first");
+    ExpectRect(RectOf(cells[2]), 780, 140, 100, 100, "third");
+    ExpectRect(RectOf(cells[3]), 980, 40, 100, 100, "fourth, next row from the right");
+}

@@ -179,3 +179,23 @@ TEST_F(UiPointer, ADragThatStartsOnAButtonInAScrollViewScrollsInsteadOfClicking)
     EXPECT_EQ(clicks, 0);
     EXPECT_LT(content->GetComponent<RectTransform>()->anchoredPosition.x, -60);
 }
+
+TEST_F(UiPointer, AMirroredScrollViewStartsAtTheRightAndDragsTheWayTheFingerGoes) {
+    ui->SetRightToLeft(true);
+    SceneObject* view = Element("Scroll", {{0, 0}, {0, 0}, {0, 0}, {1000, 300}, {40, 1200}});
+    view->AddComponent<UiImage>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    SceneObject* content = Element("Content", {{0, 0}, {0, 1}, {0, 0.5f}, {3000, 0}, {}}, view);
+    scroll->content = content->GetComponent<RectTransform>();
+    auto contentRight = [&] { return XMax(content->GetComponent<RectTransform>()->GetCanvasRect()); };
+    auto viewRight = XMax(view->GetComponent<RectTransform>()->GetCanvasRect());
+    EXPECT_NEAR(contentRight(), viewRight, 0.01f); // the content's start is at the view's right edge
+    // The content moves with the finger on screen, within the same bounds as left to right.
+    struct Move {
+        float delta, expectedRight;
+    } moves[] = {{-100, 0}, {500, 500}, {5000, 2000}, {-300, 1700}, {-5000, 0}};
+    for (const Move& m : moves) {
+        scroll->MoveContent({m.delta, 0});
+        EXPECT_NEAR(contentRight() - viewRight, m.expectedRight, 0.01f) << m.delta;
+    }
+}

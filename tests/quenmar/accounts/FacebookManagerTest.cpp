@@ -70,3 +70,12 @@ TEST_F(FacebookStart, TrackingEventsReachFacebook) {
 }
 
 } // namespace
+
+TEST(FacebookSdkStandIn, KeepsOnlyTheNewestEventsOfALongSession) {
+    Quenmar::FacebookSdk sdk;
+    for (size_t i = 0; i < Quenmar::FacebookSdk::MAX_EVENTS + 5; ++i)
+        sdk.LogAppEvent("event_" + std::to_string(i), std::nullopt);
+    ASSERT_EQ(sdk.events.size(), Quenmar::FacebookSdk::MAX_EVENTS);
+    EXPECT_EQ(sdk.events.front().name, "event_5");
+    EXPECT_EQ(sdk.events.back().name, "event_" + std::to_string(Quenmar::FacebookSdk::MAX_EVENTS + 4));
+}

@@ -6,6 +6,7 @@
 #include "quenmar/GameInfo.h"
 #include "quenmar/accounts/FirebaseManager.h"
 #include "quenmar/accounts/MessagingManager.h"
+#include "quenmar/sdk/Backend.h"
 #include "quenmar/utilities/WebService.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ protected:
         MessagingManager::SetService(service);
         messaging = rt().CreateObject("Messaging")->AddComponent<MessagingManager>();
         info.apiURL = backend.BaseUrlBase64();
+        // This run's backend, as --backend names it.
+        Backend::SetRunAddress(backend.BaseUrl());
         messaging->GetImpl().gameInfo = &info;
         messaging->GetImpl().backendToken = backend.Token();
     }

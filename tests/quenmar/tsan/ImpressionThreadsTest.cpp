@@ -18,6 +18,8 @@ TEST(ImpressionThreads, WorkerDeliveriesOnlyPostAndTheMainThreadDrainsThemAll) {
     script.loadSeconds = 0;
     script.showSeconds = 0;
     script.impression.networkName = "worker";
+    network.LoadPlugins(AdFormat::INTERSTITIAL,
+                        {std::make_shared<AdUnit>("unit", AdFormat::INTERSTITIAL, RuntimePlatform::EDITOR)});
 
     ImpressionQueue queue;
     const std::thread::id mainThread = std::this_thread::get_id();
