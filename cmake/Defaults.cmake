@@ -2,6 +2,9 @@
 if(TALL_SANITIZE)
   # Line tables are enough for the sanitizers' stack traces and much cheaper to build than full debug info.
   set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+  # The libraries, where the tests spend their time, at -O1: their code at -O0 runs the tests two to three times
+  # slower, and compiling them at -O1 costs far less than that. The test programs stay at -O0.
+  set(TALL_LIBRARY_OPTIONS $<$<CONFIG:Debug>:-O1>)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -51,14 +54,14 @@ function(tall_precompile target)
 endfunction()
 
 # Batches of a target's sources compiled as one unit: the shared headers' inline code is then compiled and
-# optimised once per batch instead of once per file, about a quarter of the time. A file whose file-level
-# names would meet another file's in a batch (anonymous namespaces, statics, constants, using-declarations,
-# macros) is compiled on its own.
+# optimised once per batch instead of once per file, so sixteen files take about a fifth of their time
+# apart. A file whose file-level names would meet another file's in a batch (anonymous namespaces, statics,
+# constants, using-declarations, macros) is compiled on its own.
 function(tall_unity target)
   if(NOT TALL_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
     file(STRINGS ${source} file_level REGEX "^(namespace {|static |using |#define |constexpr |const |typedef )")
@@ -84,6 +87,7 @@ function(tall_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tall_defaults(${name})
+  target_compile_options(${name} PRIVATE ${TALL_LIBRARY_OPTIONS})
   tall_precompile(${name} GROUP "${ARG_PCH_GROUP}")
   tall_unity(${name})
 endfunction()

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
         runtime.AddSystem(std::make_unique<Surf::BotSystem>(runtime, *bot == "steer"));
     }
     if (!options.headless) {
-        auto display = Engine::WindowDisplay::Create(runtime, false);
+        auto display = Engine::WindowDisplay::Create(runtime, false, options.windowWidth, options.windowHeight);
         if (!display) {
             Engine::Log::Error(
                 "No window could be opened; run with --headless on machines without a display");

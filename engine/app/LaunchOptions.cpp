@@ -14,6 +14,7 @@ constexpr std::array ENGINE_FLAGS = {
     FlagSpec{"--data-dir", FlagValue::TEXT, "DIR", "where settings, save files and the log are kept"},
     FlagSpec{"--content-dir", FlagValue::TEXT, "DIR", "where the scenes, templates and data files are read"},
     FlagSpec{"--screenshot", FlagValue::TEXT, "FILE", "write the last frame as a PNG (window only)"},
+    FlagSpec{"--window", FlagValue::TEXT, "WxH", "the window's size in pixels, such as 1280x720 (else 720x1280)"},
     FlagSpec{"--help", FlagValue::NONE, "", "print this text and exit"},
     FlagSpec{"-h", FlagValue::NONE, "", "the same as --help"},
     FlagSpec{"--version", FlagValue::NONE, "", "print the build version and exit"},
@@ -24,6 +25,21 @@ bool ParseNumber(const std::string& text, uint64_t& out) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
     out = std::stoull(text);
+    return true;
+}
+
+// "1280x720": two whole numbers from MIN_WINDOW_SIDE to MAX_WINDOW_SIDE.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    auto inRange = [](uint64_t v) {
+        return v >= LaunchOptions::MIN_WINDOW_SIDE && v <= LaunchOptions::MAX_WINDOW_SIDE;
+    };
+    if (!inRange(w) || !inRange(h)) return false;
+    width = int(w);
+    height = int(h);
     return true;
 }
 
@@ -116,6 +132,14 @@ bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& out, std::string
                       : flag->value == FlagValue::NUMBER ? ParseNumber(value, number)
                                                          : IsChoice(flag->valueName, value);
             if (ok && arg == "--seed") ok = number <= 0xFFFFFFFFull;
+            if (ok && arg == "--window") {
+                if (!ParseWindowSize(value, out.windowWidth, out.windowHeight)) {
+                    error = "--window takes WIDTHxHEIGHT in pixels, each from " +
+                            std::to_string(MIN_WINDOW_SIDE) + " to " + std::to_string(MAX_WINDOW_SIDE) +
+                            " (such as 1280x720), not '" + value + "'";
+                    return false;
+                }
+            }
             if (!ok) {
                 error = arg + (flag->value == FlagValue::TEXT     ? " needs a non-empty value"
                                : flag->value == FlagValue::NUMBER ? " takes a whole number"
@@ -162,6 +186,10 @@ bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& out, std::string
     // Nothing is drawn headless, so a screenshot could never be written.
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a window; it cannot be used with --headless";
+        return false;
+    }
+    if (out.headless && out.windowWidth > 0) {
+        error = "--window needs a window; it cannot be used with --headless";
         return false;
     }
     return true;

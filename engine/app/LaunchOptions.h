@@ -38,6 +38,10 @@ struct LaunchOptions {
     std::string contentDir;
     std::string screenshot;    // PNG of the last frame, window mode
     bool virtualClock = false; // window mode on the headless clock (repeatable pictures); --virtual-clock
+    int windowWidth = 0;       // --window WxH; 0: the window's own default size
+    int windowHeight = 0;
+    static constexpr int MIN_WINDOW_SIDE = 64;
+    static constexpr int MAX_WINDOW_SIDE = 8192;
     bool help = false;         // --help / -h: print the usage and exit 0
     bool version = false;      // --version: print the build version and exit 0
     std::vector<std::string> extra;      // the application's flags as given, each followed by its value

@@ -19,9 +19,13 @@ Window* WindowDisplayLingeringWindow() {
     return lingeringWindow;
 }
 
-std::unique_ptr<WindowDisplay> WindowDisplay::Create(Runtime& runtime, bool hidden) {
+std::unique_ptr<WindowDisplay> WindowDisplay::Create(Runtime& runtime, bool hidden, int width, int height) {
     WindowSettings settings;
     settings.hidden = true;
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
     auto display = std::unique_ptr<WindowDisplay>(new WindowDisplay());
     display->showOnFirstPicture = !hidden;
     display->window = Window::Create(settings);

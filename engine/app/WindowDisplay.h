@@ -17,8 +17,9 @@ Window* WindowDisplayLingeringWindow();
 
 class WindowDisplay : public Display {
 public:
-    // Opens the window and attaches a renderer to the runtime's render system; null when that fails.
-    static std::unique_ptr<WindowDisplay> Create(Runtime& runtime, bool hidden);
+    // Opens the window and attaches a renderer to the runtime's render system; null when that fails. A size
+    // of 0 keeps the window's default (portrait) size.
+    static std::unique_ptr<WindowDisplay> Create(Runtime& runtime, bool hidden, int width = 0, int height = 0);
     ~WindowDisplay() override;
 
     bool PumpEvents(Runtime& runtime) override;

@@ -19,7 +19,7 @@ constexpr int64_t MAX_IMAGE_PIXELS = int64_t{8192} * 8192;
 
 } // namespace
 
-Result<Image> DecodeImage(std::string_view encoded) {
+Result<DecodedImage> DecodeImage(std::string_view encoded) {
     if (encoded.empty()) return Failure{"cannot decode image: no data"};
     if (encoded.size() > static_cast<size_t>(INT32_MAX))
         return Failure{"cannot decode image: data too large"};
@@ -34,7 +34,7 @@ Result<Image> DecodeImage(std::string_view encoded) {
     SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!converted) return Failure{std::string("cannot convert image: ") + SDL_GetError()};
 
-    Image image;
+    DecodedImage image;
     image.width = converted->w;
     image.height = converted->h;
     size_t rowBytes = size_t(image.width) * 4;

@@ -10,7 +10,7 @@
 namespace Engine {
 
 // Rows top to bottom, 4 bytes per pixel in the order R, G, B, A, no padding between rows.
-struct Image {
+struct DecodedImage {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> rgba;
@@ -24,6 +24,6 @@ struct Image {
 };
 
 // Decodes PNG or JPEG bytes (the format is detected from the data); damaged or unknown data is an error.
-Result<Image> DecodeImage(std::string_view encoded);
+Result<DecodedImage> DecodeImage(std::string_view encoded);
 
 } // namespace Engine

@@ -20,7 +20,7 @@ void BufferSink::Fail(WebResponse& response) {
 }
 
 Status ImageSink::Finish(WebResponse& response) {
-    Result<Image> decoded = DecodeImage(body);
+    Result<DecodedImage> decoded = DecodeImage(body);
     response.body = std::move(body);
     if (!decoded) return Failure{decoded.Error()};
     response.image = std::move(decoded).Value();

@@ -57,7 +57,7 @@ struct WebResponse {
     bool timedOut = false;          // the NETWORK_ERROR was the time-out
     std::vector<WebHeader> headers; // of the final response (after redirects)
     std::string body;               // buffered and image requests; empty for file downloads
-    Image image;                    // image requests that succeeded
+    DecodedImage image;             // image requests that succeeded
     std::filesystem::path filePath; // file downloads that succeeded
     int64_t bytesReceived = 0;
 

@@ -20,9 +20,13 @@ Text::~Text() {
 }
 
 TextStyle Text::MakeStyle(float scale) const {
+    return StyleAt(fontSize, scale);
+}
+
+TextStyle Text::StyleAt(int32_t size, float scale) const {
     TextStyle s;
     s.fontSet = fontSet;
-    s.size = std::max(1, int32_t(std::lround(float(fontSize) * scale)));
+    s.size = std::max(1, int32_t(std::lround(float(size) * scale)));
     s.bold = bold;
     // Painted in: markup colours replace it, so it is not laid over the label as a tint.
     s.color = color;
@@ -45,15 +49,78 @@ std::string Text::LayoutKey(const TextStyle& style, TextBox box) const {
     return key;
 }
 
+void Text::Fit(TextBox box) {
+    if (minFontSize <= 0) { // the common case, every frame: nothing to fit
+        if (fittedText != text) fittedText = text;
+        fittedSize = fontSize;
+        return;
+    }
+    UiSystem* ui = UiSystem::Get();
+    std::string key = text + '\x1f' + std::to_string(fontSize) + '/' + std::to_string(minFontSize) + '\x1f' +
+                      StyleAt(fontSize, 1).Key() + '\x1f' + std::to_string(box.width) + 'x' +
+                      std::to_string(box.height);
+    if (key == fitKey) return;
+    fitKey = std::move(key);
+    fittedText = text;
+    fittedSize = fontSize;
+    if (minFontSize >= fontSize || !ui || text.empty() || box.width <= 0) return;
+    const TextLayouter& layouter = ui->GetLayouter();
+    auto fits = [&](const std::string& t, int32_t size) {
+        return !layouter.Layout(t, StyleAt(size, 1), box).overflows;
+    };
+    if (fits(text, fontSize)) return;
+    // The largest size that fits (a smaller size never needs more room).
+    int32_t lo = minFontSize, hi = fontSize - 1;
+    while (lo < hi) {
+        int32_t mid = (lo + hi + 1) / 2;
+        if (fits(text, mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    fittedSize = lo;
+    if (fits(text, lo)) return;
+    // Still too long at the smallest size: the longest start of it (whole characters) that fits with "...".
+    std::vector<size_t> cuts; // byte offsets where a character starts
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((uint8_t(text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+    size_t keepLo = 0, keepHi = cuts.size() - 1;
+    while (keepLo < keepHi) {
+        size_t mid = (keepLo + keepHi + 1) / 2;
+        if (fits(text.substr(0, cuts[mid]) + "...", lo))
+            keepLo = mid;
+        else
+            keepHi = mid - 1;
+    }
+    std::string start = text.substr(0, cuts[keepLo]);
+    // Whole words read better, unless that would throw away most of what fits.
+    if (size_t space = start.rfind(' '); space != std::string::npos && space > start.size() / 2)
+        start.resize(space);
+    while (!start.empty() && start.back() == ' ')
+        start.pop_back();
+    fittedText = start + "...";
+}
+
+const std::string& Text::GetShownText(TextBox box) {
+    Fit(box);
+    return fittedText;
+}
+
+int32_t Text::GetShownFontSize(TextBox box) {
+    Fit(box);
+    return fittedSize;
+}
+
 const TextLayout& Text::GetLayout() {
     RectTransform* rt = GetRectTransform();
     Vector2 size = rt ? rt->GetSize() : Vector2{};
-    TextStyle style = MakeStyle(1);
     TextBox box{std::max(0.0f, size.x), std::max(0.0f, size.y)};
-    std::string key = LayoutKey(style, box);
+    Fit(box);
+    TextStyle style = StyleAt(fittedSize, 1);
+    std::string key = LayoutKey(style, box) + '\x1f' + fittedText;
     if (key != layoutKey) {
         UiSystem* ui = UiSystem::Get();
-        layout = ui ? ui->GetLayouter().Layout(text, style, box) : TextLayout{};
+        layout = ui ? ui->GetLayouter().Layout(fittedText, style, box) : TextLayout{};
         layoutKey = std::move(key);
     }
     return layout;
@@ -73,15 +140,16 @@ void Text::Populate(const UiDrawContext& ctx, const UiRect& rect) {
     // Painted at the screen's resolution so the label stays sharp on any window; a quarter-pixel step
     // keeps tiny scale changes from painting it again.
     float scale = std::max(0.25f, std::round(ctx.PixelsPerUnit() * 4.0f) / 4.0f);
-    TextStyle style = MakeStyle(scale);
+    Fit({rect.width, rect.height});
+    TextStyle style = StyleAt(fittedSize, scale);
     // A mirrored layout reads from the right: a label aligned to one side aligns to the other.
     if (ctx.mirrored && style.horizontalAlign != HorizontalAlign::CENTER)
         style.horizontalAlign =
             style.horizontalAlign == HorizontalAlign::LEFT ? HorizontalAlign::RIGHT : HorizontalAlign::LEFT;
     TextBox box{std::ceil(rect.width * scale), std::ceil(rect.height * scale)};
-    std::string key = LayoutKey(style, box);
+    std::string key = LayoutKey(style, box) + '\x1f' + fittedText;
     if (key != renderKey) {
-        renderLayout = ui->GetLayouter().Layout(text, style, box);
+        renderLayout = ui->GetLayouter().Layout(fittedText, style, box);
         TextBitmap bitmap = ui->GetRasterizer().Render(renderLayout);
         renderKey = std::move(key);
         ++renderCount;
@@ -129,6 +197,7 @@ void Text::Bind(ClassBuilder<Text>& b) {
     b.Field("verticalAlign", &Text::verticalAlign).Field("direction", &Text::direction);
     b.Field("outlineColor", &Text::outlineColor).Field("outlineWidth", &Text::outlineWidth);
     b.Field("lineSpacing", &Text::lineSpacing).Field("richText", &Text::richText).Field("wrap", &Text::wrap);
+    b.Field("minFontSize", &Text::minFontSize);
     b.Field("sprites", &Text::sprites);
     b.Method("SetText", &Text::SetText);
 }

@@ -31,6 +31,9 @@ public:
     float lineSpacing = 1;
     bool richText = true;
     bool wrap = true;
+    // Above 0: a text that does not fit its box is drawn smaller, down to this size, and one still too
+    // long at it is cut and ends with "..." (names from outside, whose length nobody controls).
+    int32_t minFontSize = 0;
     std::vector<UiSprite> sprites; // what "<sprite=N>" shows
 
     Text() { raycastTarget = false; }
@@ -45,6 +48,9 @@ public:
     const TextLayout& GetLayout();
     // Size the text needs without a width limit, or within maxWidth when that is > 0, in canvas units.
     TextBox Measure(float maxWidth = 0) const;
+    // What is drawn in a box (canvas units): the text, or its fitted form and size with minFontSize.
+    const std::string& GetShownText(TextBox box);
+    int32_t GetShownFontSize(TextBox box);
     // How many times the label was painted (each change of text, style, size or scale paints it once).
     int GetRenderCount() const { return renderCount; }
     // The painted label, or null before the first draw.
@@ -56,6 +62,12 @@ public:
 
 private:
     std::string LayoutKey(const TextStyle& style, TextBox box) const;
+    // Picks the size and text that fit the box, once per change of text, size or box.
+    void Fit(TextBox box);
+    TextStyle StyleAt(int32_t size, float scale) const;
+
+    std::string fitKey, fittedText;
+    int32_t fittedSize = 0;
 
     std::string layoutKey;
     TextLayout layout;

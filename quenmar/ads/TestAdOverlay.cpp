@@ -49,10 +49,13 @@ const Color TEST_BADGE{1, 0.8f, 0.1f, 1};
 
 void TestAdOverlay::OnCreate() {
     SceneObject& self = GetSceneObject();
-    self.AddComponent<RectTransform>();
+    // The ad network's own views: they keep their layout whatever the game's reading direction.
+    self.AddComponent<RectTransform>()->keepLeftToRight = true;
     Canvas* canvas = self.AddComponent<Canvas>();
     canvas->sortOrder = SORT_ORDER;
     canvas->overrideSorting = true;
+    // Sized like the game's screens: a landscape window keeps the banner a strip, not a third of it.
+    canvas->expand = true;
     Transform& root = GetTransform();
 
     // The banner: a 320x50 unit scaled to the screen's width, at the bottom.

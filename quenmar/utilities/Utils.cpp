@@ -284,7 +284,7 @@ std::string Utils::RedactIds(std::string_view json) {
 }
 
 Engine::Routine Utils::GetTextureFromURL(std::string url,
-                                         std::function<void(const Engine::Image&)> callback) {
+                                         std::function<void(const Engine::DecodedImage&)> callback) {
     Engine::WebClient* client = WebService::Client();
     if (!client) co_return;
     Engine::WebRequest request;

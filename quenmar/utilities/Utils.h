@@ -21,7 +21,7 @@
 
 namespace Engine {
 class Transform;
-struct Image;
+struct DecodedImage;
 } // namespace Engine
 
 namespace Quenmar {
@@ -122,7 +122,7 @@ public:
     static std::string RedactIds(std::string_view json);
     // Downloads an image; the callback runs only when it arrived and decoded.
     static Engine::Routine GetTextureFromURL(std::string url,
-                                             std::function<void(const Engine::Image&)> callback);
+                                             std::function<void(const Engine::DecodedImage&)> callback);
 
     // Collections
     template <class L> static void Swap(L& list, size_t indexA, size_t indexB) {

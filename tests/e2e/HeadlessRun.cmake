@@ -39,9 +39,11 @@ foreach(bot press steer)
   else()
     set(frames 3600)
   endif()
+  # The timeout only catches a hang: the steering run takes about 80 s of CPU under the sanitizers, more on a
+  # busy machine.
   execute_process(
     COMMAND ${EXE} --headless --frames ${frames} --seed 7 --bot ${bot} --offline --data-dir ${work}/data --content-dir ${CONTENT}
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 400)
   set(all "${out}${err}")
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "tall-order --bot ${bot} exited with ${code}:\n${all}")

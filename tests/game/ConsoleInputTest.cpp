@@ -116,6 +116,7 @@ TEST_F(ConsoleOverScreens, ATapOnTheConsolePressesNothingUnderItAndATapBesideItD
         int pointer; // 0 is the mouse, others fingers
         bool pressed;
     };
+    // The settings button lies under the console's title bar (the tap there folds the console).
     const std::vector<Case> cases = {
         {"the mouse on the console", true, "SettingsButton", true, 0, false},
         {"a finger on the console", true, "SettingsButton", true, 3, false},

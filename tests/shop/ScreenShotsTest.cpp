@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/PlayerNotice.h"
 #include "quenmar/GameApplication.h"
+#include "quenmar/sdk/CrossPromoButton.h"
 #include "shop/LevelView.h"
 #include "shop/ShopTabs.h"
 #include "ui/Warning.h"
@@ -131,6 +132,20 @@ TEST_P(ScreenShots, PlayerNotice) {
     else
         EXPECT_EQ(shown.find("Your cash"), std::string::npos) << "still English: " << shown;
     Expect("player_notice", &card->GetSceneObject());
+}
+
+TEST_P(ScreenShots, CrossPromotionTileWithALongName) {
+    // Campaign names come from the backend in any length and script; the tile keeps them in its box.
+    Engine::SceneObject* tile = Show("UI/Views/CrossPromoButton");
+    ASSERT_TRUE(tile);
+    tile->GetTransform().SetLocalScale({2, 2, 1});
+    auto* button = tile->GetComponent<Quenmar::CrossPromoButton>();
+    ASSERT_TRUE(button);
+    button->SetContent(0); // as a campaign fills it, the name then being the campaign's
+    Engine::Text* name = button->gameName.Get();
+    ASSERT_TRUE(name);
+    name->text = Language() == "AR" ? "مغامرة المكعبات الكبرى في المدينة" : "Cube Kingdom Adventures Deluxe";
+    Expect("xpromo_tile", tile);
 }
 
 TEST_P(ScreenShots, Notice) {

@@ -177,6 +177,14 @@ protected:
                                        std::to_string(floorsInTower))
                 << before;
         }
+        // The double-cash button glows exactly while its video reward is offered.
+        DoubleCashButton* doubler = Home() ? Home()->doubleCashButton.Get() : nullptr;
+        Engine::SceneObject* glow = doubler ? doubler->buttonGlow.Get() : nullptr;
+        EXPECT_TRUE(glow);
+        if (glow) {
+            EXPECT_EQ(glow->IsActiveInHierarchy(), Home()->RewardButton->GetSceneObject().GetActiveSelf());
+            EXPECT_TRUE(!video || glow->IsActiveInHierarchy()) << before;
+        }
         WatchGiftMeter();
         int cashAtResult = Data()->GetCashAmount();
         int multiplier = std::max(1, Data()->SuperMultiplier());

@@ -1,6 +1,7 @@
 // The screens as a player sees them, in English and in Arabic: the whole game in its portrait window on
 // the virtual clock, driven to a screen, and its last frame compared with a committed reference within a
-// small tolerance. TALL_UPDATE_REFERENCES=1 writes the references instead (look at them before committing).
+// small tolerance; the HUD and the result also in a landscape desktop window. TALL_UPDATE_REFERENCES=1
+// writes the references instead (look at them before committing).
 #include "engine/app/Application.h"
 #include "engine/app/WindowDisplay.h"
 #include "engine/core/Runtime.h"
@@ -76,17 +77,22 @@ struct Screen {
     const char* name;
     Director::StepFn step;
     int settle;
+    int width = 720, height = 1280; // the window; the portrait phone unless a screen says otherwise
 };
 
+// Steps shared by the portrait screens and their landscape references.
+bool HudReached(Engine::Runtime&, ScreenTapper&) {
+    return Playing();
+}
+bool ResultReached(Engine::Runtime&, ScreenTapper&) {
+    if (Playing()) Game::Instance()->SetWin();
+    HomeView* home = Home();
+    return home && home->GetState() == HomeView::State::RESULT;
+}
+
 const Screen SCREENS[] = {
-    {"hud_first_level", [](Engine::Runtime&, ScreenTapper&) { return Playing(); }, 40},
-    {"result",
-     [](Engine::Runtime&, ScreenTapper&) {
-         if (Playing()) Game::Instance()->SetWin();
-         HomeView* home = Home();
-         return home && home->GetState() == HomeView::State::RESULT;
-     },
-     60},
+    {"hud_first_level", HudReached, 40},
+    {"result", ResultReached, 60},
     {"try_again",
      [](Engine::Runtime&, ScreenTapper&) {
          if (Playing()) Game::Instance()->SetLose();
@@ -115,6 +121,12 @@ const Screen SCREENS[] = {
      40},
 };
 
+// A desktop window on its side: the canvas keeps the whole portrait layout, its corners in the corners.
+const Screen LANDSCAPE_SCREENS[] = {
+    {"hud_first_level_landscape", HudReached, 40, 1280, 720},
+    {"result_landscape", ResultReached, 60, 1280, 720},
+};
+
 // Share of pixels whose channels differ by more than the tolerance; 1 when the sizes differ.
 double DifferingShare(SDL_Surface* a, SDL_Surface* b) {
     if (a->w != b->w || a->h != b->h) return 1;
@@ -138,12 +150,23 @@ double DifferingShare(SDL_Surface* a, SDL_Surface* b) {
 }
 
 class ScreensScreenshot : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+class LandscapeScreenshot : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+
+void ExpectMatchesReference(const Screen& screen, const std::string& language);
 
 } // namespace
 
 TEST_P(ScreensScreenshot, MatchesItsReference) {
-    const Screen& screen = SCREENS[std::get<0>(GetParam())];
-    const std::string language = std::get<1>(GetParam());
+    ExpectMatchesReference(SCREENS[std::get<0>(GetParam())], std::get<1>(GetParam()));
+}
+
+TEST_P(LandscapeScreenshot, MatchesItsReference) {
+    ExpectMatchesReference(LANDSCAPE_SCREENS[std::get<0>(GetParam())], std::get<1>(GetParam()));
+}
+
+namespace {
+
+void ExpectMatchesReference(const Screen& screen, const std::string& language) {
     const std::string name = std::string(screen.name) + "_" + language;
     fs::path dir = fs::temp_directory_path() / ("tall-screens-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
@@ -165,7 +188,7 @@ TEST_P(ScreensScreenshot, MatchesItsReference) {
         rt.AddSystem(std::make_unique<Engine::RenderSystem>());
         Director* director = rt.AddSystem(std::make_unique<Director>(rt, screen.step, screen.settle));
         rt.GetSettings().SetString("language", language);
-        auto display = Engine::WindowDisplay::Create(rt, true);
+        auto display = Engine::WindowDisplay::Create(rt, true, screen.width, screen.height);
         if (!display) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         app.SetDisplay(std::move(display));
         ASSERT_EQ(app.Run("Boot"), 0);
@@ -194,10 +217,19 @@ TEST_P(ScreensScreenshot, MatchesItsReference) {
     fs::remove_all(dir);
 }
 
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensScreenshot,
                          ::testing::Combine(::testing::Range(0, int(std::size(SCREENS))),
                                             ::testing::Values("EN", "AR")),
                          [](const auto& info) {
                              return std::string(SCREENS[std::get<0>(info.param)].name) + "_" +
+                                    std::get<1>(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Screens, LandscapeScreenshot,
+                         ::testing::Combine(::testing::Range(0, int(std::size(LANDSCAPE_SCREENS))),
+                                            ::testing::Values("EN")),
+                         [](const auto& info) {
+                             return std::string(LANDSCAPE_SCREENS[std::get<0>(info.param)].name) + "_" +
                                     std::get<1>(info.param);
                          });

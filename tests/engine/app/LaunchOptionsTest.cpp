@@ -49,6 +49,11 @@ TEST(LaunchOptions, GoodCommandLinesFillTheOptions) {
     EXPECT_TRUE(ParseWords({"--help", "--levels", "2"}).options.help); // help wins over what is missing
     EXPECT_TRUE(ParseWords({"-h"}).options.help);
     EXPECT_TRUE(ParseWords({"--version"}).options.version);
+    Parsed window = ParseWords({"--window", "1280x720"});
+    ASSERT_TRUE(window.ok) << window.error;
+    EXPECT_EQ(window.options.windowWidth, 1280);
+    EXPECT_EQ(window.options.windowHeight, 720);
+    EXPECT_EQ(ParseWords({"--frames", "1"}).options.windowWidth, 0); // the window's own size
     Parsed words = ParseWords({"Scenes/A", "--frames", "1"}, "SCENE");
     ASSERT_TRUE(words.ok) << words.error;
     EXPECT_EQ(words.options.positional, std::vector<std::string>{"Scenes/A"});
@@ -74,6 +79,7 @@ TEST(LaunchOptions, BadCommandLinesFailWithAMessageNamingTheFault) {
         {{"--headless", "--frames", "1", "--frames", "2"}, "--frames is given twice"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs a window; it cannot be used with --headless"},
+        {{"--headless", "--window", "800x600"}, "--window needs a window; it cannot be used with --headless"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -81,6 +87,20 @@ TEST(LaunchOptions, BadCommandLinesFailWithAMessageNamingTheFault) {
         EXPECT_FALSE(p.ok);
         EXPECT_EQ(p.error, c.message);
     }
+}
+
+TEST(LaunchOptions, AWindowSizeIsTwoSidesInRange) {
+    for (const char* bad : {"1280", "1280x", "x720", "1280x720x2", "1280X720", "-1280x720", "1280 x 720",
+                            "63x720", "1280x8193", "0x0", "99999999999999999999x1"}) {
+        SCOPED_TRACE(bad);
+        Parsed p = ParseWords({"--window", bad});
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.error, std::string("--window takes WIDTHxHEIGHT in pixels, each from 64 to 8192 (such as "
+                                       "1280x720), not '") +
+                               bad + "'");
+    }
+    for (const char* good : {"64x64", "8192x8192", "720x1280"})
+        EXPECT_TRUE(ParseWords({"--window", good}).ok) << good;
 }
 
 TEST(LaunchOptions, UsageListsEveryFlagOfBothTables) {

@@ -30,9 +30,9 @@ std::string MakePng(int width, int height) {
 } // namespace
 
 TEST(Image, DecodesPngToTopDownRgba) {
-    Result<Image> decoded = DecodeImage(MakePng(5, 3));
+    Result<DecodedImage> decoded = DecodeImage(MakePng(5, 3));
     ASSERT_TRUE(decoded.Ok()) << decoded.Error();
-    const Image& image = decoded.Value();
+    const DecodedImage& image = decoded.Value();
     ASSERT_EQ(image.width, 5);
     ASSERT_EQ(image.height, 3);
     ASSERT_EQ(image.rgba.size(), 5u * 3u * 4u);
@@ -50,7 +50,7 @@ TEST(Image, DamagedDataIsAnError) {
     std::string png = MakePng(4, 4);
     std::string cases[] = {"", "not an image at all", png.substr(0, 30), png.substr(0, 8)};
     for (const std::string& bytes : cases) {
-        Result<Image> decoded = DecodeImage(bytes);
+        Result<DecodedImage> decoded = DecodeImage(bytes);
         EXPECT_FALSE(decoded.Ok());
         EXPECT_TRUE(decoded.Error().starts_with("cannot decode image")) << decoded.Error();
     }

@@ -327,3 +327,53 @@ TEST_F(UiGraphics, InARightToLeftLayoutHorizontalFillsStartAtTheRight) {
         xs.insert(std::round(v.position.x - r.x));
     EXPECT_EQ(std::vector<float>(xs.begin(), xs.end()), (std::vector<float>{200, 244, 356, 400}));
 }
+
+TEST_F(UiGraphics, ALabelWithAMinimumSizeShrinksThenCutsToFitItsBox) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool shrinks, cut;
+    } cases[] = {
+        {"short: as authored", "Tall", false, false},
+        {"a little long: smaller", "Stack Tower Run", true, false},
+        {"far too long: smallest, cut with dots", "Super Mega Stack Tower Runner Deluxe Edition 2", true,
+         true},
+        {"right to left, far too long", "برج المكعبات الكبير الرائع جدا للغاية مع الأصدقاء", true, true},
+    };
+    Placement p;
+    p.size = {180, 40};
+    SceneObject* o = Element("name", p);
+    auto* label = o->AddComponent<Text>();
+    label->fontSize = 28;
+    label->minFontSize = 18;
+    label->wrap = false;
+    label->horizontalAlign = HorizontalAlign::CENTER;
+    const TextBox box{180, 40};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->text = c.text;
+        const TextLayout& layout = label->GetLayout();
+        EXPECT_FALSE(layout.overflows);
+        EXPECT_EQ(layout.missingGlyphs, 0);
+        int32_t size = label->GetShownFontSize(box);
+        if (c.shrinks) {
+            EXPECT_LT(size, 28);
+            EXPECT_GE(size, 18);
+        } else {
+            EXPECT_EQ(size, 28);
+        }
+        const std::string& shown = label->GetShownText(box);
+        EXPECT_EQ(shown != c.text, c.cut);
+        if (c.cut) {
+            EXPECT_EQ(size, 18);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            EXPECT_EQ(c.text.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << "a start of the name";
+        }
+        UiBatch batch;
+        ui->BuildBatch(batch); // draws what was laid out, within the box
+    }
+    // Without a minimum the text is laid out as it is, too long or not.
+    label->minFontSize = 0;
+    EXPECT_TRUE(label->GetLayout().overflows);
+    EXPECT_EQ(label->GetShownText(box), cases[3].text);
+}
