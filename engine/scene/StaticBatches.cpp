@@ -65,8 +65,9 @@ void StaticBatches::Track(MeshRenderer& r, bool drawn) {
     }
     if (m.stillFrames < SETTLE_FRAMES) {
         if (++m.stillFrames == SETTLE_FRAMES && m.moves < MAX_MOVES && Eligible(r)) Join(r);
-    } else if (m.region >= 0 && !Eligible(r)) {
-        // The shared material turned transparent or changed its shader: draw it alone again.
+    } else if (m.region >= 0 && (!Eligible(r) || !Alike(*mat, *regions[size_t(m.region)].material))) {
+        // Its material turned transparent, changed its shader, or no longer matches the one its batch is
+        // drawn with (one of two alike materials was recoloured): draw it alone again.
         Leave(r);
     }
 }
@@ -80,15 +81,28 @@ void StaticBatches::Forget(MeshRenderer& r) {
     r.membership = BatchMembership();
 }
 
+bool StaticBatches::Alike(const Material& a, const Material& b) {
+    return &a == &b ||
+           (a.Shader() == b.Shader() && a.blend == b.blend && a.cull == b.cull &&
+            a.depthWrite == b.depthWrite && a.depthTest == b.depthTest && a.receiveFog == b.receiveFog &&
+            a.renderQueue == b.renderQueue && a.MainTexture() == b.MainTexture() &&
+            a.textureOffset == b.textureOffset && a.textureScale == b.textureScale &&
+            a.Colors() == b.Colors() && a.Floats() == b.Floats());
+}
+
 void StaticBatches::Join(MeshRenderer& r) {
     BatchMembership& m = r.membership;
     Vector3 center = m.world.MultiplyPoint3x4(m.mesh->LocalBounds().center);
     auto cell = [](float v) { return int32_t(std::floor(v / REGION_SIZE)); };
-    auto key = std::make_tuple(m.material, m.layer, cell(center.x), cell(center.y), cell(center.z));
-    int32_t index;
-    if (auto it = byKey.find(key); it != byKey.end()) {
-        index = it->second;
-    } else {
+    auto key = std::make_tuple(m.layer, cell(center.x), cell(center.y), cell(center.z));
+    std::vector<int32_t>& inCell = byCell[key];
+    int32_t index = -1;
+    for (int32_t candidate : inCell)
+        if (Alike(*regions[size_t(candidate)].material, *m.material)) {
+            index = candidate;
+            break;
+        }
+    if (index < 0) {
         if (freeRegions.empty()) {
             index = int32_t(regions.size());
             regions.emplace_back();
@@ -99,8 +113,8 @@ void StaticBatches::Join(MeshRenderer& r) {
         Region& fresh = regions[size_t(index)];
         fresh.material = r.slot.Get();
         fresh.layer = m.layer;
-        fresh.key = key;
-        byKey[key] = index;
+        fresh.cell = key;
+        inCell.push_back(index);
     }
     Region& region = regions[size_t(index)];
     region.members.push_back(&r);
@@ -118,7 +132,9 @@ void StaticBatches::Leave(MeshRenderer& r) {
     region.pending = true;
     region.changed = frame;
     if (region.members.empty()) {
-        byKey.erase(region.key);
+        auto it = byCell.find(region.cell);
+        std::erase(it->second, m.region);
+        if (it->second.empty()) byCell.erase(it);
         freeRegions.push_back(m.region);
         region = Region();
     }
@@ -193,7 +209,7 @@ void StaticBatches::Clear() {
             member->membership = BatchMembership();
     regions.clear();
     freeRegions.clear();
-    byKey.clear();
+    byCell.clear();
 }
 
 size_t StaticBatches::BatchCount() const {

@@ -1,7 +1,8 @@
 // Scenery that stays put, merged: mesh renderers that have kept their pose, mesh and material for a while
 // are baked, per material and region of the world, into one mesh in world space, which the render system
-// draws in their place. The software rasteriser pays a fixed cost per draw on the main thread, and a
-// level's track, walls and props are hundreds of small draws that never move.
+// draws in their place. Renderers with materials of their own that are alike in every property (road
+// pieces each tinted the same colour) count as sharing one. The software rasteriser pays a fixed cost per
+// draw on the main thread, and a level's track, walls and props are hundreds of small draws that never move.
 //
 // Whatever changes (a member moves, is switched off, gets another mesh or material) breaks its batch at
 // once: its members are drawn one by one again in that same frame, and the batch is rebuilt without the
@@ -81,14 +82,17 @@ private:
         std::shared_ptr<Mesh> mesh; // the baked members, while valid
         bool pending = false;       // members changed since the last build
         uint64_t changed = 0;       // frame of the last change
-        std::tuple<const Material*, int32_t, int32_t, int32_t, int32_t> key;
+        std::tuple<int32_t, int32_t, int32_t, int32_t> cell;
     };
     std::vector<Region> regions;
     std::vector<int32_t> freeRegions;
-    std::map<std::tuple<const Material*, int32_t, int32_t, int32_t, int32_t>, int32_t> byKey;
+    // Regions by layer and cell; a cell holds one region per distinct material.
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::vector<int32_t>> byCell;
     uint64_t frame = 0;
 
     static bool Eligible(MeshRenderer& r);
+    // Whether `member`'s own material draws exactly as `region`'s does.
+    static bool Alike(const Material& a, const Material& b);
     void Join(MeshRenderer& r);
     void Leave(MeshRenderer& r);
     void Break(Region& region);

@@ -47,6 +47,10 @@ protected:
                 props.push_back(Add(
                     (row + column) % 3 ? MeshShape::BOX : MeshShape::SPHERE, (row + column) % 2 ? red : blue,
                     {float(column) * 1.8f - 3.6f, 0.5f, float(row) * 2.0f}, {1, 1 + 0.3f * row, 1}));
+        // The far rows' props have materials of their own, alike in every property to the shared ones (as a
+        // tint in content makes them): they are merged with the shared material's props.
+        for (size_t i = 15; i < props.size(); ++i)
+            props[i]->GetMaterial().SetMainColor(props[i]->GetSharedMaterial()->MainColor());
     }
     void TearDown() override {
         if (runtime) system->ReleaseGpu();
@@ -99,7 +103,8 @@ TEST_F(StaticBatch, MergedSceneryLooksTheSameInFewerDraws) {
     size_t round = size_t(std::count_if(props.begin(), props.end(),
                                         [](const MeshRenderer* r) { return r->shape == MeshShape::SPHERE; }));
     EXPECT_EQ(system->GetStaticBatches().BakedRendererCount(), props.size() - round + 1);
-    // Two materials over two regions; each batch is at most two draws (flat and rounded triangles).
+    // Two materials (and their alike copies) over two regions; each batch is at most two draws (flat and
+    // rounded triangles).
     EXPECT_LE(Draws(), int(2 * system->GetStaticBatches().BatchCount() + round));
     EXPECT_LT(Draws(), drawsAlone / 2) << drawsAlone << " draws one by one";
     // Edges may land on neighbouring pixels (world-space vertices round differently), nothing more.
@@ -124,6 +129,8 @@ TEST_F(StaticBatch, ChangesShowInTheFrameTheyHappen) {
          [this] {
              props[20]->GetTransform().SetLocalScale({2, 0.5f, 2});
          }},
+        {"a prop's own material is recoloured",
+         [this] { props[17]->GetMaterial().SetMainColor(Color::White()); }},
         {"a shared material is recoloured", [this] { red->SetMainColor(Color(0.2f, 0.9f, 0.3f)); }},
     };
     for (const Case& c : cases) {
