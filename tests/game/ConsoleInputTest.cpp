@@ -17,6 +17,7 @@
 #include "quenmar/GameApplication.h"
 #include "quenmar/console/DebugTerminal.h"
 #include "quenmar/console/TerminalWindow.h"
+#include "support/game/GameRuntime.h"
 #include "support/game/HeelRunner.h"
 #include "surf/SimpleCameraController.h"
 #include "ui/HUDView.h"
@@ -46,14 +47,7 @@ protected:
         data = std::filesystem::temp_directory_path() /
                ("tall-console-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(data);
-        RuntimeConfig config;
-        config.contentDir = std::getenv("TALL_CONTENT_DIR");
-        config.dataDir = data.string();
-        runtime = std::make_unique<Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<RenderSystem>());
-        runtime->AddSystem(std::make_unique<PhysicsSystem>());
-        TweenSystem::Get();
+        runtime = TestSupport::MakeGameRuntime(data);
         Random::InitState(5);
         Heel::HeelGameData::ResetLocalState();
         ASSERT_TRUE(runtime->LoadSceneNow("Boot"));

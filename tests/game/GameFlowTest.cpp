@@ -1,4 +1,5 @@
 #include "support/engine/RuntimeFixture.h"
+#include "support/game/GameRuntime.h"
 #include "support/heel/Wardrobe.h"
 
 #include "base/Level.h"
@@ -41,14 +42,7 @@ protected:
     }
     // A runtime over the real content and this test's data folder, with the systems the executable adds.
     void MakeRuntime() {
-        RuntimeConfig config;
-        config.contentDir = std::getenv("TALL_CONTENT_DIR");
-        config.dataDir = data.string();
-        runtime = std::make_unique<Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<RenderSystem>());
-        runtime->AddSystem(std::make_unique<PhysicsSystem>());
-        TweenSystem::Get();
+        runtime = TestSupport::MakeGameRuntime(data);
         screens = std::make_unique<ScreenTapper>(*runtime);
     }
     void TearDown() override {
@@ -219,7 +213,7 @@ TEST_F(GameFlow, TheRunnerWearsWhatThePlayerBoughtAndEquippedFromTheNextLevelSta
 TEST_F(GameFlow, SplashIsGoneThreeSecondsAfterLaunchUnlessStartUpTookLonger) {
     struct Case {
         float adStartSeconds;
-        float minGone, maxGone; // seconds after launch
+        float minGone, maxGone;                            // seconds after launch
     } cases[] = {{0.1f, 2.95f, 3.4f}, {5.0f, 5.0f, 6.0f}}; // the splash's fade-out takes 0.3 s after its 3 s
     for (const Case& c : cases) {
         TearDown();

@@ -4,6 +4,7 @@
 // up so far), the HUD's level number is the level's place in the order, each result's gift meter moves by
 // the game's step, and a stomp tower counts its broken floors on screen.
 #include "support/engine/RuntimeFixture.h"
+#include "support/game/GameRuntime.h"
 
 #include "engine/core/Settings.h"
 #include "engine/math/Random.h"
@@ -64,14 +65,7 @@ protected:
         data = std::filesystem::temp_directory_path() / ("tall-player-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        RuntimeConfig config;
-        config.contentDir = std::getenv("TALL_CONTENT_DIR");
-        config.dataDir = data.string();
-        runtime = std::make_unique<Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<RenderSystem>());
-        runtime->AddSystem(std::make_unique<PhysicsSystem>());
-        TweenSystem::Get();
+        runtime = TestSupport::MakeGameRuntime(data);
         Random::InitState(3);
         Heel::HeelGameData::ResetLocalState();
         screens = std::make_unique<ScreenTapper>(*runtime);

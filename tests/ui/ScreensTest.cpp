@@ -17,6 +17,7 @@
 #include "heel/BotPlayer.h"
 #include "heel/HeelGameData.h"
 #include "localization/Localization.h"
+#include "support/game/GameRuntime.h"
 #include "ui/HUDCounters.h"
 #include "ui/HUDView.h"
 #include "ui/HomeView.h"
@@ -39,14 +40,7 @@ protected:
         data = std::filesystem::temp_directory_path() /
                ("tall-screens-rules-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(data);
-        RuntimeConfig config;
-        config.contentDir = std::getenv("TALL_CONTENT_DIR");
-        config.dataDir = data.string();
-        runtime = std::make_unique<Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<RenderSystem>());
-        runtime->AddSystem(std::make_unique<PhysicsSystem>());
-        TweenSystem::Get();
+        runtime = TestSupport::MakeGameRuntime(data);
         Random::InitState(5);
         Heel::HeelGameData::ResetLocalState();
         ASSERT_TRUE(runtime->LoadSceneNow("Boot"));

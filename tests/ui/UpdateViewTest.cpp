@@ -11,6 +11,7 @@
 #include "quenmar/GameApplication.h"
 #include "quenmar/sdk/CrossPromoButton.h"
 #include "quenmar/sdk/NewVersionChecker.h"
+#include "support/game/GameRuntime.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,7 @@ protected:
         data = std::filesystem::temp_directory_path() / ("tall-update-" + std::to_string(::getpid()));
         std::filesystem::create_directories(data);
         Quenmar::QuenmarBoot::SetRunPlatform("android");
-        RuntimeConfig config;
-        config.contentDir = std::getenv("TALL_CONTENT_DIR");
-        config.dataDir = data.string();
-        runtime = std::make_unique<Runtime>(config);
-        RegisterGameTypes(runtime->GetRegistry());
-        runtime->AddSystem(std::make_unique<RenderSystem>());
-        runtime->AddSystem(std::make_unique<PhysicsSystem>());
-        TweenSystem::Get();
+        runtime = TestSupport::MakeGameRuntime(data);
     }
     void TearDown() override {
         runtime.reset();
