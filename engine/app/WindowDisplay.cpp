@@ -40,11 +40,14 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Create(Runtime& runtime, bool hidd
         return FrameTarget{0, w->Width(), w->Height()};
     });
     runtime.SetScreenSize({float(w->Width()), float(w->Height())});
+    display->runtime = &runtime;
+    display->codePages.AfterStartUp();
     return display;
 }
 
 WindowDisplay::~WindowDisplay() {
     if (renderSystem) renderSystem->ReleaseGpu();
+    codePages.AtClose();
     // The display lives as long as the process: its window and GL context are left for the process's end,
     // since unloading the driver earlier only turns the driver's own allocations into leak reports.
     if (window) {
@@ -160,6 +163,7 @@ bool WindowDisplay::PumpEvents(Runtime& runtime) {
 }
 
 void WindowDisplay::Present() {
+    if (runtime) codePages.AfterFrame(runtime->GetClock());
     // Frames before the first camera or screen exists are a bare clear: the player's first picture is the
     // first one with something in it (the splash), not an empty window.
     if (renderSystem && !renderSystem->FrameHasPicture()) return;

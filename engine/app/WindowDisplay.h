@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "engine/app/CodePageReleaser.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,9 @@ public:
 private:
     WindowDisplay() = default;
     std::unique_ptr<Window> window;
+    Runtime* runtime = nullptr;
     RenderSystem* renderSystem = nullptr;
+    CodePageReleaser codePages;
     bool mouseHeld = false;
     uint64_t presented = 0;
     bool showOnFirstPicture = false; // the window opens hidden and appears with its first real frame

@@ -114,6 +114,7 @@ Scene* Runtime::LoadSceneNow(const std::string& name) {
     SceneLoader loader(*this);
     loader.PopulateScene(*raw, *file);
     clock.levelLoadTime = clock.time;
+    ++clock.sceneLoads;
     if (!activeScene) activeScene = raw;
     return raw;
 }

@@ -18,6 +18,7 @@ struct Clock {
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;  // real seconds since launch; virtual (from 0) in headless runs
     double levelLoadTime = 0;         // scaled time at the last finished scene load
+    uint64_t sceneLoads = 0;          // scene loads finished so far
     double fixedTime = 0;
     uint64_t frameCount = 0;
     int targetFrameRate = -1;  // -1: as fast as the platform allows

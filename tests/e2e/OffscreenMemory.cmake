@@ -36,3 +36,9 @@ message(STATUS "peak ${short_kb} KB after ${SHORT_FRAMES} frames, ${long_kb} KB 
 if(growth GREATER ALLOWED_GROWTH_KB)
   message(FATAL_ERROR "the window run grew by ${growth} KB between frame ${SHORT_FRAMES} and ${LONG_FRAMES}")
 endif()
+# By the end of the long run the level has been on screen for a while, and the driver code that its loading
+# touched has been given back.
+file(READ ${WORK}/${LONG_FRAMES}/data/tall-order.log logfile)
+if(NOT logfile MATCHES "MB of code pages given back after a scene was loaded")
+  message(FATAL_ERROR "the long run gave no code pages back after loading its level:\n${logfile}")
+endif()
