@@ -8,7 +8,8 @@ namespace Engine::RenderDetail {
 // (face gradients), VERTEX_COLORS, WORLD_HEIGHT; TEXTURED when the material has a main texture (sampling
 // costs the software rasteriser more than all the lighting); FLAT for the triangles whose three normals
 // agree, which are lit (and given their face colours) per vertex: on such a triangle that is exactly the
-// per-pixel result, and the fragment shader is left with one colour and the fog.
+// per-pixel result, and the fragment shader is left with one colour and the fog. FOG only for draws that
+// reach into the fog: whatever lies wholly before its start is drawn without the depth varying and the mix.
 // Ramp, Lighting and FaceGradient are written out in each stage on purpose: one shared part declaring
 // them (and their uniforms) in both stages made llvmpipe draw the runner's frame many times slower.
 const char* const MESH_VERTEX_SOURCE = R"(
@@ -33,7 +34,9 @@ uniform vec4 uFaceColor1[6];  // per face: F, B, L, R, T, D
 uniform vec4 uFaceColor2[6];
 uniform vec4 uObjectBounds;   // object-space min y, max y, min z, max z of the mesh
 
+#ifdef FOG
 out float vViewDepth;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -82,7 +85,9 @@ vec3 Lighting(vec3 n) {
 
 void main() {
     vec4 position = vec4(aPosition, 1.0);
+#ifdef FOG
     vViewDepth = dot(uViewDepthRow, position);
+#endif
 #ifdef TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
@@ -115,7 +120,9 @@ void main() {
 )";
 
 const char* const MESH_FRAGMENT_SOURCE = R"(
+#ifdef FOG
 in float vViewDepth;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
@@ -142,7 +149,7 @@ uniform vec3 uAmbientMid;     // hemisphere ambient x _SColor at the horizon ...
 uniform vec3 uAmbientSlope;   // ... and its change towards straight up (n.y = 1)
 
 uniform vec3 uFogColor;
-uniform vec3 uFogParams; // depth scale and offset of the unfogged share, enabled (0 or 1)
+uniform vec2 uFogParams; // depth scale and offset of the unfogged share
 
 uniform vec4 uGradientTop;
 uniform vec4 uGradientMid;
@@ -212,7 +219,9 @@ void main() {
 #if defined(LIGHTING) && !defined(FLAT)
     color.rgb *= Lighting(normalize(vWorldNormal));
 #endif
-    if (uFogParams.z > 0.5) color.rgb = mix(uFogColor, color.rgb, clamp(vViewDepth * uFogParams.x + uFogParams.y, 0.0, 1.0));
+#ifdef FOG
+    color.rgb = mix(uFogColor, color.rgb, clamp(vViewDepth * uFogParams.x + uFogParams.y, 0.0, 1.0));
+#endif
     fragColor = color;
 }
 )";

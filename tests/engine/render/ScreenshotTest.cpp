@@ -134,6 +134,30 @@ TEST_F(Screenshot, LinearFogBlendsByDistanceFromTheCamera) {
     }
 }
 
+TEST_F(Screenshot, FogReachesTheFarEndOfAFloorWhoseMiddleIsBeforeTheStart) {
+    // Draws wholly before the fog's start skip the fog; this floor's middle is before it, its far end past.
+    auto box = Mesh::Make(Primitives::Box({2.0f, 0.1f, 60.0f}));
+    Material black(ShaderKind::UNLIT);
+    black.SetMainColor(Color::Black());
+    Gfx().environment.fog = {true, Color(0.8f, 0.6f, 0.4f), 5.0f, 35.0f};
+    DrawList list;
+    list.Add(*box, black, Matrix4x4::TRS({0, -1.05f, 4.0f}, Quaternion::Identity(), Vector3::One()));
+    Camera camera; // at the origin, looking along +z
+    camera.clearColor = Color::White();
+    Gfx().Render(camera, list, Target());
+    Image frame = Gfx().ReadPixels(Target());
+    // The row where the floor (1 below the eye) is `depth` ahead: 1 / (depth × tan(fov / 2)) below the
+    // middle.
+    auto rowAt = [&](float depth) {
+        float ndc = 1.0f / (depth * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
+        return int(std::lround((1.0f + ndc) * 0.5f * float(HEIGHT)));
+    };
+    Rgba near = PixelAt(frame, WIDTH / 2, rowAt(4.0f)), far = PixelAt(frame, WIDTH / 2, rowAt(25.0f));
+    EXPECT_TRUE(Near(near, 0, 0, 0, 2)) << near.r << " " << near.g << " " << near.b;
+    // Two thirds fog at 25 (a pixel row spans about two units of depth there).
+    EXPECT_TRUE(Near(far, 136, 102, 68, 20)) << far.r << " " << far.g << " " << far.b;
+}
+
 TEST_F(Screenshot, GradientBackgroundWithTransparentSprite) {
     auto backdrop = Mesh::Make(Primitives::Quad(20, 20));
     auto box = Mesh::Make(Primitives::RoundedBox({1.2f, 1.2f, 1.2f}, 0.25f, 4));
