@@ -72,24 +72,32 @@ bool UsesLighting(ShaderKind kind) {
     return kind == ShaderKind::LIT || kind == ShaderKind::VERTEX_COLOR || kind == ShaderKind::FACE_GRADIENT;
 }
 
-// Each shader in eight variants: with or without the main texture, flat (lit per vertex) or not, fogged or
-// not. Shaders without lighting have no flat variant.
-constexpr size_t VARIANT_TEXTURED = 1, VARIANT_FLAT = 2, VARIANT_FOG = 4, VARIANT_COUNT = 8;
+// Each shader in twelve variants: with or without the main texture, flat (lit per vertex) or not, and
+// without fog, fogged per pixel or (flat only) per vertex. Shaders without lighting have no flat variant.
+constexpr size_t VARIANT_TEXTURED = 1, VARIANT_FLAT = 2, VARIANT_FOG_STEP = 4, VARIANT_COUNT = 12;
+
+enum class FogMode : int32_t { NONE = 0, PIXEL = 1, VERTEX = 2 };
 
 // Opaque draws go near to far in bands of log2(squared distance) × this: each band about a fifth deeper
 // than the one before.
 constexpr float DEPTH_BAND_SCALE = 2.0f;
 constexpr size_t PROGRAM_COUNT = SHADER_COUNT * VARIANT_COUNT;
 
-size_t ProgramIndex(ShaderKind kind, bool textured, bool flat, bool fogged) {
-    return size_t(kind) * VARIANT_COUNT + (textured ? VARIANT_TEXTURED : 0) + (flat ? VARIANT_FLAT : 0) +
-           (fogged ? VARIANT_FOG : 0);
+size_t ProgramIndex(ShaderKind kind, bool textured, bool flat, FogMode fog) {
+    return size_t(kind) * VARIANT_COUNT + size_t(fog) * VARIANT_FOG_STEP + (textured ? VARIANT_TEXTURED : 0) +
+           (flat ? VARIANT_FLAT : 0);
 }
 
-// The largest depth in front of the camera of any point in `b`: `row` is the view matrix's third row.
-float FarthestDepth(const Vector4& row, const Bounds& b) {
-    return row.x * b.center.x + row.y * b.center.y + row.z * b.center.z + row.w +
-           std::fabs(row.x) * b.extents.x + std::fabs(row.y) * b.extents.y + std::fabs(row.z) * b.extents.z;
+// The nearest and farthest depth in front of the camera of the points in `b`: `row` is the view matrix's
+// third row.
+struct DepthRange {
+    float nearest, farthest;
+};
+DepthRange DepthRangeOf(const Vector4& row, const Bounds& b) {
+    float center = row.x * b.center.x + row.y * b.center.y + row.z * b.center.z + row.w;
+    float reach =
+        std::fabs(row.x) * b.extents.x + std::fabs(row.y) * b.extents.y + std::fabs(row.z) * b.extents.z;
+    return {center - reach, center + reach};
 }
 
 // Material property names the built-in shaders read.
@@ -202,7 +210,9 @@ struct Renderer::State {
         std::string defines = std::string("#version 330 core\n") + SHADER_DEFINES[k];
         if (v & VARIANT_TEXTURED) defines += "#define TEXTURED\n";
         if (v & VARIANT_FLAT) defines += "#define FLAT\n";
-        if (v & VARIANT_FOG) defines += "#define FOG\n";
+        FogMode fog = FogMode((v / VARIANT_FOG_STEP) % 3);
+        if (fog == FogMode::PIXEL) defines += "#define FOG\n";
+        if (fog == FogMode::VERTEX) defines += "#define VERTEX_FOG\n";
         uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
                            defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
         if (!id) {
@@ -243,7 +253,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
     const std::string header = "#version 330 core\n";
     // The plain lit shader proves the mesh shaders build on this context; the other variants are built when
     // first drawn, since every program costs the software driver memory and start-up time.
-    if (!s.BuildMeshProgram(ProgramIndex(ShaderKind::LIT, false, false, true))) return nullptr;
+    if (!s.BuildMeshProgram(ProgramIndex(ShaderKind::LIT, false, false, FogMode::PIXEL))) return nullptr;
     s.uiProgram =
         Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
     if (!s.uiProgram) return nullptr;
@@ -320,7 +330,8 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
     Vector4 viewDepthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
     const Fog& fog = environment.fog;
     // The unfogged share is clamp(depth × scale + offset): 1 before the start, 0 past the end. A draw whose
-    // bounds end before the start is left exactly as it is by the fog, so it is drawn without it.
+    // bounds end before the start is left exactly as it is by the fog, so it is drawn without it; flat
+    // triangles of one colour wholly inside the ramp or past it are fogged per vertex (see ShaderSources).
     float fogRange = fog.end - fog.start;
     float fogScale = fogRange > 0 ? -1.0f / fogRange : 0.0f;
     float fogOffset = fogRange > 0 ? fog.end / fogRange : 1.0f;
@@ -348,12 +359,19 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         // all their triangles are flat (a box, a pane of water), which keeps the order as it is.
         bool splits = !mat.IsTransparent() || gpu.flatIndexCount == gpu.indexCount;
         int32_t flat = UsesLighting(mat.Shader()) && splits ? gpu.flatIndexCount : 0;
-        bool fogged = fogOn && mat.receiveFog && FarthestDepth(viewDepthRow, item.worldBounds) > fog.start;
+        FogMode fogMode = FogMode::NONE, flatFogMode = FogMode::NONE;
+        if (fogOn && mat.receiveFog) {
+            DepthRange depth = DepthRangeOf(viewDepthRow, item.worldBounds);
+            if (depth.farthest > fog.start) fogMode = flatFogMode = FogMode::PIXEL;
+            bool linear =
+                depth.nearest >= fog.start && (depth.farthest <= fog.end || depth.nearest >= fog.end);
+            if (linear && mat.Shader() == ShaderKind::LIT && !textured) flatFogMode = FogMode::VERTEX;
+        }
         if (flat > 0)
-            draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true, fogged))});
+            draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true, flatFogMode))});
         if (gpu.indexCount > flat)
             draws.push_back({i, flat, gpu.indexCount - flat,
-                             uint16_t(ProgramIndex(mat.Shader(), textured, false, fogged))});
+                             uint16_t(ProgramIndex(mat.Shader(), textured, false, fogMode))});
     }
     // Opaque first, grouped by shader and material to limit state changes; transparent after, far to near.
     std::sort(draws.begin(), draws.end(), [&](const Draw& da, const Draw& db) {

@@ -8,8 +8,11 @@ namespace Engine::RenderDetail {
 // (face gradients), VERTEX_COLORS, WORLD_HEIGHT; TEXTURED when the material has a main texture (sampling
 // costs the software rasteriser more than all the lighting); FLAT for the triangles whose three normals
 // agree, which are lit (and given their face colours) per vertex: on such a triangle that is exactly the
-// per-pixel result, and the fragment shader is left with one colour and the fog. FOG only for draws that
-// reach into the fog: whatever lies wholly before its start is drawn without the depth varying and the mix.
+// per-pixel result, and the fragment shader is left with one colour and the fog. FOG (per pixel) only for
+// draws that reach into the fog: whatever lies wholly before its start is drawn without the depth varying and
+// the mix. VERTEX_FOG (FLAT only) fogs the vertex colour instead, for the renderer's draws on which that is
+// exactly the per-pixel result: one colour per triangle, and wholly inside the fog's ramp or wholly past it,
+// where the fogged share is linear in depth (or constant) and the clamp changes nothing.
 // Ramp, Lighting and FaceGradient are written out in each stage on purpose: one shared part declaring
 // them (and their uniforms) in both stages made llvmpipe draw the runner's frame many times slower.
 const char* const MESH_VERTEX_SOURCE = R"(
@@ -33,6 +36,10 @@ uniform vec3 uAmbientSlope;   // ... and its change towards straight up (n.y = 1
 uniform vec4 uFaceColor1[6];  // per face: F, B, L, R, T, D
 uniform vec4 uFaceColor2[6];
 uniform vec4 uObjectBounds;   // object-space min y, max y, min z, max z of the mesh
+#ifdef VERTEX_FOG
+uniform vec3 uFogColor;
+uniform vec2 uFogParams; // depth scale and offset of the unfogged share
+#endif
 
 #ifdef FOG
 out float vViewDepth;
@@ -100,6 +107,10 @@ void main() {
     albedo *= FaceGradient(aPosition, aNormal);
 #endif
     vColor = vec4(albedo.rgb * Lighting(normalize(uNormalMatrix * aNormal)), albedo.a);
+#ifdef VERTEX_FOG
+    float unfogged = clamp(dot(uViewDepthRow, position) * uFogParams.x + uFogParams.y, 0.0, 1.0);
+    vColor.rgb = mix(uFogColor, vColor.rgb, unfogged);
+#endif
 #else
 #ifdef VERTEX_COLORS
     vColor = uBaseColor * aColor;

@@ -385,22 +385,29 @@ TEST_F(Screenshot, FlatFacesLookTheSameLitPerVertexAsPerPixel) {
     const Material* materials[] = {&lit, &colored, &faces, &textured, &glass};
 
     Camera camera = PortraitCamera({1.5f, 2.0f, -3.5f}, {0, 0, 0});
-    Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), 3.0f, 6.0f};
-    for (const Material* m : materials) {
-        SCOPED_TRACE(m->Name() + " shader " + std::to_string(int(m->Shader())));
-        Image frames[2];
-        for (int k = 0; k < 2; ++k) {
-            DrawList list;
-            list.Add(k == 0 ? *flatBox : *roundBox, *m,
-                     Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(10, 35, 0), Vector3::One()));
-            Gfx().Render(camera, list, Target());
-            frames[k] = Gfx().ReadPixels(Target());
+    // The box spans depths of about 3.4 to 5.2: fog whose ramp holds it, whose start or end cuts through
+    // it (where the clamp bends the ramp inside its faces), and which it lies wholly past.
+    struct FogCase {
+        float start, end;
+    } fogCases[] = {{3.0f, 6.0f}, {4.3f, 8.0f}, {1.0f, 4.3f}, {0.5f, 2.0f}};
+    for (const FogCase& f : fogCases)
+        for (const Material* m : materials) {
+            Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), f.start, f.end};
+            SCOPED_TRACE(m->Name() + " shader " + std::to_string(int(m->Shader())) + " fog " +
+                         std::to_string(f.start) + ".." + std::to_string(f.end));
+            Image frames[2];
+            for (int k = 0; k < 2; ++k) {
+                DrawList list;
+                list.Add(k == 0 ? *flatBox : *roundBox, *m,
+                         Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(10, 35, 0), Vector3::One()));
+                Gfx().Render(camera, list, Target());
+                frames[k] = Gfx().ReadPixels(Target());
+            }
+            ImageDiff diff = CompareImages(frames[0], frames[1], 2);
+            EXPECT_LE(diff.maxChannelDelta, 2);
+            // The box fills a good part of the frame: the comparison is not between two empty pictures.
+            EXPECT_FALSE(Near(PixelAt(frames[0], WIDTH / 2, HEIGHT / 2), 26, 31, 41, 8));
         }
-        ImageDiff diff = CompareImages(frames[0], frames[1], 2);
-        EXPECT_LE(diff.maxChannelDelta, 2);
-        // The box fills a good part of the frame: the comparison is not between two empty pictures.
-        EXPECT_FALSE(Near(PixelAt(frames[0], WIDTH / 2, HEIGHT / 2), 26, 31, 41, 8));
-    }
 }
 
 TEST_F(Screenshot, TransparentItemsBlendFarToNear) {
