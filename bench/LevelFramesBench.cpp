@@ -1,7 +1,8 @@
 // Every level of both modes (the runner's, then the surf levels with the generated and endless courses)
 // played by its bot from start to result in the default portrait window, every frame simulated, drawn with
 // the HUD and presented; the endless course is played for its first two minutes. Reports the frame time's
-// median, 95th percentile and worst per level (ms); the goal is the 95th percentile under a 60 Hz frame
+// median, 95th percentile and worst per level (ms), and the triangles drawn per frame on average and in the
+// slowest 5 % of frames; the goal is the 95th percentile under a 60 Hz frame
 // (16.7 ms).
 //   BM_LevelFrames/<level>          frames presented as the game presents them: the swap waits for the
 //                                   frame before last, so the rasteriser draws one frame while the next is
@@ -90,7 +91,7 @@ struct Bot {
 void LevelFrames(benchmark::State& state, Mode mode, Pacing pacing, const Heel::LevelEntry& entry,
                  const std::string& content) {
     Log::SetMinLevel(LogLevel::ERROR);
-    std::vector<double> ms, cpuMs;
+    std::vector<double> ms, cpuMs, triangles;
     double drawn = 0;
     for (auto _ : state) {
         Heel::RunnerRuntime session(content, 7, false, true);
@@ -110,6 +111,7 @@ void LevelFrames(benchmark::State& state, Mode mode, Pacing pacing, const Heel::
         Bot bot(mode, rt);
         ms.clear();
         cpuMs.clear();
+        triangles.clear();
         for (int i = 0; i < MAX_FRAMES && session.game->state == Game::State::RUN; ++i) {
             auto start = std::chrono::steady_clock::now();
             double cpuStart = ProcessCpuMs();
@@ -121,6 +123,7 @@ void LevelFrames(benchmark::State& state, Mode mode, Pacing pacing, const Heel::
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             cpuMs.push_back(ProcessCpuMs() - cpuStart);
             drawn += renderer->Stats().drawCalls;
+            triangles.push_back(double(renderer->Stats().triangles));
         }
         // GPU objects go while the window's context is still there.
         rt.UnloadAllScenes();
@@ -132,6 +135,17 @@ void LevelFrames(benchmark::State& state, Mode mode, Pacing pacing, const Heel::
     state.counters["cpu_p50_ms"] = Percentile(cpuMs, 0.50);
     state.counters["cpu_p95_ms"] = Percentile(cpuMs, 0.95);
     state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    // What the slow frames draw: their triangles against the average frame's.
+    double slowest = Percentile(ms, 0.95), slowTriangles = 0, allTriangles = 0;
+    int slowCount = 0;
+    for (size_t i = 0; i < ms.size(); ++i) {
+        allTriangles += triangles[i];
+        if (ms[i] < slowest) continue;
+        slowTriangles += triangles[i];
+        ++slowCount;
+    }
+    state.counters["tris"] = ms.empty() ? 0 : allTriangles / double(ms.size());
+    state.counters["slow_tris"] = slowCount ? slowTriangles / slowCount : 0;
     state.counters["draws"] = ms.empty() ? 0 : drawn / double(ms.size() * size_t(state.iterations()));
 }
 

@@ -72,17 +72,32 @@ bool UsesLighting(ShaderKind kind) {
     return kind == ShaderKind::LIT || kind == ShaderKind::VERTEX_COLOR || kind == ShaderKind::FACE_GRADIENT;
 }
 
-// Each shader in four variants: with or without the main texture, flat (lit per vertex) or not. Shaders
-// without lighting have no flat variant.
-constexpr size_t VARIANT_TEXTURED = 1, VARIANT_FLAT = 2, VARIANT_COUNT = 4;
+// Each shader in twelve variants: with or without the main texture, flat (lit per vertex) or not, and
+// without fog, fogged per pixel or (flat only) per vertex. Shaders without lighting have no flat variant.
+constexpr size_t VARIANT_TEXTURED = 1, VARIANT_FLAT = 2, VARIANT_FOG_STEP = 4, VARIANT_COUNT = 12;
+
+enum class FogMode : int32_t { NONE = 0, PIXEL = 1, VERTEX = 2 };
 
 // Opaque draws go near to far in bands of log2(squared distance) × this: each band about a fifth deeper
 // than the one before.
 constexpr float DEPTH_BAND_SCALE = 2.0f;
 constexpr size_t PROGRAM_COUNT = SHADER_COUNT * VARIANT_COUNT;
 
-size_t ProgramIndex(ShaderKind kind, bool textured, bool flat) {
-    return size_t(kind) * VARIANT_COUNT + (textured ? VARIANT_TEXTURED : 0) + (flat ? VARIANT_FLAT : 0);
+size_t ProgramIndex(ShaderKind kind, bool textured, bool flat, FogMode fog) {
+    return size_t(kind) * VARIANT_COUNT + size_t(fog) * VARIANT_FOG_STEP + (textured ? VARIANT_TEXTURED : 0) +
+           (flat ? VARIANT_FLAT : 0);
+}
+
+// The nearest and farthest depth in front of the camera of the points in `b`: `row` is the view matrix's
+// third row.
+struct DepthRange {
+    float nearest, farthest;
+};
+DepthRange DepthRangeOf(const Vector4& row, const Bounds& b) {
+    float center = row.x * b.center.x + row.y * b.center.y + row.z * b.center.z + row.w;
+    float reach =
+        std::fabs(row.x) * b.extents.x + std::fabs(row.y) * b.extents.y + std::fabs(row.z) * b.extents.z;
+    return {center - reach, center + reach};
 }
 
 // Material property names the built-in shaders read.
@@ -195,6 +210,9 @@ struct Renderer::State {
         std::string defines = std::string("#version 330 core\n") + SHADER_DEFINES[k];
         if (v & VARIANT_TEXTURED) defines += "#define TEXTURED\n";
         if (v & VARIANT_FLAT) defines += "#define FLAT\n";
+        FogMode fog = FogMode((v / VARIANT_FOG_STEP) % 3);
+        if (fog == FogMode::PIXEL) defines += "#define FOG\n";
+        if (fog == FogMode::VERTEX) defines += "#define VERTEX_FOG\n";
         uint32_t id = Link(defines + RenderDetail::MESH_VERTEX_SOURCE,
                            defines + RenderDetail::MESH_FRAGMENT_SOURCE, SHADER_DEFINES[k] + 8);
         if (!id) {
@@ -235,7 +253,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
     const std::string header = "#version 330 core\n";
     // The plain lit shader proves the mesh shaders build on this context; the other variants are built when
     // first drawn, since every program costs the software driver memory and start-up time.
-    if (!s.BuildMeshProgram(ProgramIndex(ShaderKind::LIT, false, false))) return nullptr;
+    if (!s.BuildMeshProgram(ProgramIndex(ShaderKind::LIT, false, false, FogMode::PIXEL))) return nullptr;
     s.uiProgram =
         Link(header + RenderDetail::UI_VERTEX_SOURCE, header + RenderDetail::UI_FRAGMENT_SOURCE, "UI");
     if (!s.uiProgram) return nullptr;
@@ -308,6 +326,16 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
     // flat triangles lit per vertex, the others per pixel (see ShaderSources.cpp).
     const std::vector<DrawItem>& items = list.Items();
     stats.submitted = int(items.size());
+    Matrix4x4 view = camera.ViewMatrix();
+    Vector4 viewDepthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
+    const Fog& fog = environment.fog;
+    // The unfogged share is clamp(depth × scale + offset): 1 before the start, 0 past the end. A draw whose
+    // bounds end before the start is left exactly as it is by the fog, so it is drawn without it; flat
+    // triangles of one colour wholly inside the ramp or past it are fogged per vertex (see ShaderSources).
+    float fogRange = fog.end - fog.start;
+    float fogScale = fogRange > 0 ? -1.0f / fogRange : 0.0f;
+    float fogOffset = fogRange > 0 ? fog.end / fogRange : 1.0f;
+    bool fogOn = fog.enabled && fogRange > 0;
     Frustum frustum = camera.GetFrustum();
     Vector3 eye = camera.position;
     draws.clear();
@@ -331,10 +359,19 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         // all their triangles are flat (a box, a pane of water), which keeps the order as it is.
         bool splits = !mat.IsTransparent() || gpu.flatIndexCount == gpu.indexCount;
         int32_t flat = UsesLighting(mat.Shader()) && splits ? gpu.flatIndexCount : 0;
-        if (flat > 0) draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true))});
+        FogMode fogMode = FogMode::NONE, flatFogMode = FogMode::NONE;
+        if (fogOn && mat.receiveFog) {
+            DepthRange depth = DepthRangeOf(viewDepthRow, item.worldBounds);
+            if (depth.farthest > fog.start) fogMode = flatFogMode = FogMode::PIXEL;
+            bool linear =
+                depth.nearest >= fog.start && (depth.farthest <= fog.end || depth.nearest >= fog.end);
+            if (linear && mat.Shader() == ShaderKind::LIT && !textured) flatFogMode = FogMode::VERTEX;
+        }
+        if (flat > 0)
+            draws.push_back({i, 0, flat, uint16_t(ProgramIndex(mat.Shader(), textured, true, flatFogMode))});
         if (gpu.indexCount > flat)
-            draws.push_back(
-                {i, flat, gpu.indexCount - flat, uint16_t(ProgramIndex(mat.Shader(), textured, false))});
+            draws.push_back({i, flat, gpu.indexCount - flat,
+                             uint16_t(ProgramIndex(mat.Shader(), textured, false, fogMode))});
     }
     // Opaque first, grouped by shader and material to limit state changes; transparent after, far to near.
     std::sort(draws.begin(), draws.end(), [&](const Draw& da, const Draw& db) {
@@ -364,15 +401,9 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         return da.first < db.first;
     });
 
-    Matrix4x4 view = camera.ViewMatrix();
     Matrix4x4 viewProjection = camera.ProjectionMatrix() * view;
     Vector3 lightDir = environment.light.direction.Normalized();
     Color lightColor = environment.light.color * environment.light.intensity;
-    const Fog& fog = environment.fog;
-    // The unfogged share is clamp(depth × scale + offset): 1 before the start, 0 past the end.
-    float fogRange = fog.end - fog.start;
-    float fogScale = fogRange > 0 ? -1.0f / fogRange : 0.0f;
-    float fogOffset = fogRange > 0 ? fog.end / fogRange : 1.0f;
     Color ambientMid = (environment.ambientSky + environment.ambientGround) * 0.5f;
     Color ambientSlope = (environment.ambientSky + environment.ambientGround * -1.0f) * 0.5f;
 
@@ -427,8 +458,8 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             if (prog.Loc(Uniform::TEX_ST) >= 0)
                 Gl::Uniform4f(prog.Loc(Uniform::TEX_ST), mat.textureScale.x, mat.textureScale.y,
                               mat.textureOffset.x, mat.textureOffset.y);
-            Gl::Uniform3f(prog.Loc(Uniform::FOG_PARAMS), fogScale, fogOffset,
-                          fog.enabled && mat.receiveFog ? 1.0f : 0.0f);
+            if (prog.Loc(Uniform::FOG_PARAMS) >= 0)
+                Gl::Uniform2f(prog.Loc(Uniform::FOG_PARAMS), fogScale, fogOffset);
             if (mat.Shader() == ShaderKind::GRADIENT) {
                 SetColor(prog.Loc(Uniform::GRADIENT_TOP), mat.GetColor(P.colorTop));
                 SetColor(prog.Loc(Uniform::GRADIENT_MID), mat.GetColor(P.colorMid));
@@ -514,15 +545,18 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             Matrix4x4 world = item.billboard ? BillboardMatrix(item.world, camera.rotation) : item.world;
             Matrix4x4 mvp = viewProjection * world;
             Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL_VIEW_PROJECTION), 1, GL_FALSE, mvp.Data());
-            // Third row of view × world: view depth of an object-space point.
-            Vector4 depthRow(view.m[0][2], view.m[1][2], view.m[2][2], view.m[3][2]);
-            depthRow =
-                Vector4(depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
-                        depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
-                        depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
-                        depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
-                            depthRow.w);
-            Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
+            if (prog.Loc(Uniform::VIEW_DEPTH_ROW) >= 0) {
+                // Third row of view × world: view depth of an object-space point.
+                Vector4 depthRow = viewDepthRow;
+                depthRow = Vector4(
+                    depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
+                    depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
+                    depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
+                    depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
+                        depthRow.w);
+                Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z,
+                              depthRow.w);
+            }
             if (prog.Loc(Uniform::WORLD_HEIGHT_ROW) >= 0)
                 Gl::Uniform4f(prog.Loc(Uniform::WORLD_HEIGHT_ROW), world.m[0][1], world.m[1][1],
                               world.m[2][1], world.m[3][1]);

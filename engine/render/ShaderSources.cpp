@@ -8,7 +8,11 @@ namespace Engine::RenderDetail {
 // (face gradients), VERTEX_COLORS, WORLD_HEIGHT; TEXTURED when the material has a main texture (sampling
 // costs the software rasteriser more than all the lighting); FLAT for the triangles whose three normals
 // agree, which are lit (and given their face colours) per vertex: on such a triangle that is exactly the
-// per-pixel result, and the fragment shader is left with one colour and the fog.
+// per-pixel result, and the fragment shader is left with one colour and the fog. FOG (per pixel) only for
+// draws that reach into the fog: whatever lies wholly before its start is drawn without the depth varying and
+// the mix. VERTEX_FOG (FLAT only) fogs the vertex colour instead, for the renderer's draws on which that is
+// exactly the per-pixel result: one colour per triangle, and wholly inside the fog's ramp or wholly past it,
+// where the fogged share is linear in depth (or constant) and the clamp changes nothing.
 // Ramp, Lighting and FaceGradient are written out in each stage on purpose: one shared part declaring
 // them (and their uniforms) in both stages made llvmpipe draw the runner's frame many times slower.
 const char* const MESH_VERTEX_SOURCE = R"(
@@ -32,8 +36,14 @@ uniform vec3 uAmbientSlope;   // ... and its change towards straight up (n.y = 1
 uniform vec4 uFaceColor1[6];  // per face: F, B, L, R, T, D
 uniform vec4 uFaceColor2[6];
 uniform vec4 uObjectBounds;   // object-space min y, max y, min z, max z of the mesh
+#ifdef VERTEX_FOG
+uniform vec3 uFogColor;
+uniform vec2 uFogParams; // depth scale and offset of the unfogged share
+#endif
 
+#ifdef FOG
 out float vViewDepth;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -82,7 +92,9 @@ vec3 Lighting(vec3 n) {
 
 void main() {
     vec4 position = vec4(aPosition, 1.0);
+#ifdef FOG
     vViewDepth = dot(uViewDepthRow, position);
+#endif
 #ifdef TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
@@ -95,6 +107,10 @@ void main() {
     albedo *= FaceGradient(aPosition, aNormal);
 #endif
     vColor = vec4(albedo.rgb * Lighting(normalize(uNormalMatrix * aNormal)), albedo.a);
+#ifdef VERTEX_FOG
+    float unfogged = clamp(dot(uViewDepthRow, position) * uFogParams.x + uFogParams.y, 0.0, 1.0);
+    vColor.rgb = mix(uFogColor, vColor.rgb, unfogged);
+#endif
 #else
 #ifdef VERTEX_COLORS
     vColor = uBaseColor * aColor;
@@ -115,7 +131,9 @@ void main() {
 )";
 
 const char* const MESH_FRAGMENT_SOURCE = R"(
+#ifdef FOG
 in float vViewDepth;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
@@ -142,7 +160,7 @@ uniform vec3 uAmbientMid;     // hemisphere ambient x _SColor at the horizon ...
 uniform vec3 uAmbientSlope;   // ... and its change towards straight up (n.y = 1)
 
 uniform vec3 uFogColor;
-uniform vec3 uFogParams; // depth scale and offset of the unfogged share, enabled (0 or 1)
+uniform vec2 uFogParams; // depth scale and offset of the unfogged share
 
 uniform vec4 uGradientTop;
 uniform vec4 uGradientMid;
@@ -212,7 +230,9 @@ void main() {
 #if defined(LIGHTING) && !defined(FLAT)
     color.rgb *= Lighting(normalize(vWorldNormal));
 #endif
-    if (uFogParams.z > 0.5) color.rgb = mix(uFogColor, color.rgb, clamp(vViewDepth * uFogParams.x + uFogParams.y, 0.0, 1.0));
+#ifdef FOG
+    color.rgb = mix(uFogColor, color.rgb, clamp(vViewDepth * uFogParams.x + uFogParams.y, 0.0, 1.0));
+#endif
     fragColor = color;
 }
 )";

@@ -134,6 +134,30 @@ TEST_F(Screenshot, LinearFogBlendsByDistanceFromTheCamera) {
     }
 }
 
+TEST_F(Screenshot, FogReachesTheFarEndOfAFloorWhoseMiddleIsBeforeTheStart) {
+    // Draws wholly before the fog's start skip the fog; this floor's middle is before it, its far end past.
+    auto box = Mesh::Make(Primitives::Box({2.0f, 0.1f, 60.0f}));
+    Material black(ShaderKind::UNLIT);
+    black.SetMainColor(Color::Black());
+    Gfx().environment.fog = {true, Color(0.8f, 0.6f, 0.4f), 5.0f, 35.0f};
+    DrawList list;
+    list.Add(*box, black, Matrix4x4::TRS({0, -1.05f, 4.0f}, Quaternion::Identity(), Vector3::One()));
+    Camera camera; // at the origin, looking along +z
+    camera.clearColor = Color::White();
+    Gfx().Render(camera, list, Target());
+    Image frame = Gfx().ReadPixels(Target());
+    // The row where the floor (1 below the eye) is `depth` ahead: 1 / (depth × tan(fov / 2)) below the
+    // middle.
+    auto rowAt = [&](float depth) {
+        float ndc = 1.0f / (depth * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
+        return int(std::lround((1.0f + ndc) * 0.5f * float(HEIGHT)));
+    };
+    Rgba near = PixelAt(frame, WIDTH / 2, rowAt(4.0f)), far = PixelAt(frame, WIDTH / 2, rowAt(25.0f));
+    EXPECT_TRUE(Near(near, 0, 0, 0, 2)) << near.r << " " << near.g << " " << near.b;
+    // Two thirds fog at 25 (a pixel row spans about two units of depth there).
+    EXPECT_TRUE(Near(far, 136, 102, 68, 20)) << far.r << " " << far.g << " " << far.b;
+}
+
 TEST_F(Screenshot, GradientBackgroundWithTransparentSprite) {
     auto backdrop = Mesh::Make(Primitives::Quad(20, 20));
     auto box = Mesh::Make(Primitives::RoundedBox({1.2f, 1.2f, 1.2f}, 0.25f, 4));
@@ -361,22 +385,29 @@ TEST_F(Screenshot, FlatFacesLookTheSameLitPerVertexAsPerPixel) {
     const Material* materials[] = {&lit, &colored, &faces, &textured, &glass};
 
     Camera camera = PortraitCamera({1.5f, 2.0f, -3.5f}, {0, 0, 0});
-    Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), 3.0f, 6.0f};
-    for (const Material* m : materials) {
-        SCOPED_TRACE(m->Name() + " shader " + std::to_string(int(m->Shader())));
-        Image frames[2];
-        for (int k = 0; k < 2; ++k) {
-            DrawList list;
-            list.Add(k == 0 ? *flatBox : *roundBox, *m,
-                     Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(10, 35, 0), Vector3::One()));
-            Gfx().Render(camera, list, Target());
-            frames[k] = Gfx().ReadPixels(Target());
+    // The box spans depths of about 3.4 to 5.2: fog whose ramp holds it, whose start or end cuts through
+    // it (where the clamp bends the ramp inside its faces), and which it lies wholly past.
+    struct FogCase {
+        float start, end;
+    } fogCases[] = {{3.0f, 6.0f}, {4.3f, 8.0f}, {1.0f, 4.3f}, {0.5f, 2.0f}};
+    for (const FogCase& f : fogCases)
+        for (const Material* m : materials) {
+            Gfx().environment.fog = {true, Color(0.7f, 0.8f, 0.9f), f.start, f.end};
+            SCOPED_TRACE(m->Name() + " shader " + std::to_string(int(m->Shader())) + " fog " +
+                         std::to_string(f.start) + ".." + std::to_string(f.end));
+            Image frames[2];
+            for (int k = 0; k < 2; ++k) {
+                DrawList list;
+                list.Add(k == 0 ? *flatBox : *roundBox, *m,
+                         Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(10, 35, 0), Vector3::One()));
+                Gfx().Render(camera, list, Target());
+                frames[k] = Gfx().ReadPixels(Target());
+            }
+            ImageDiff diff = CompareImages(frames[0], frames[1], 2);
+            EXPECT_LE(diff.maxChannelDelta, 2);
+            // The box fills a good part of the frame: the comparison is not between two empty pictures.
+            EXPECT_FALSE(Near(PixelAt(frames[0], WIDTH / 2, HEIGHT / 2), 26, 31, 41, 8));
         }
-        ImageDiff diff = CompareImages(frames[0], frames[1], 2);
-        EXPECT_LE(diff.maxChannelDelta, 2);
-        // The box fills a good part of the frame: the comparison is not between two empty pictures.
-        EXPECT_FALSE(Near(PixelAt(frames[0], WIDTH / 2, HEIGHT / 2), 26, 31, 41, 8));
-    }
 }
 
 TEST_F(Screenshot, TransparentItemsBlendFarToNear) {
