@@ -25,4 +25,10 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
     return out;
 }
 
+Bounds::Span Bounds::SpanAlong(const Vector4& p) const {
+    float middle = p.x * center.x + p.y * center.y + p.z * center.z + p.w;
+    float reach = std::fabs(p.x) * extents.x + std::fabs(p.y) * extents.y + std::fabs(p.z) * extents.z;
+    return {middle - reach, middle + reach};
+}
+
 } // namespace Engine

@@ -22,6 +22,13 @@ struct Bounds {
     bool Contains(Vector3 point) const;
     // The box that holds this one after `m` was applied to it (exact for affine matrices).
     Bounds Transformed(const Matrix4x4& m) const;
+
+    // The least and greatest of dot(plane.xyz, p) + plane.w over the points p of the box: a plane's signed
+    // distance range, or a view matrix row's depth range.
+    struct Span {
+        float low, high;
+    };
+    Span SpanAlong(const Vector4& plane) const;
 };
 
 } // namespace Engine

@@ -27,12 +27,8 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
 }
 
 bool Frustum::Intersects(const Bounds& box) const {
-    for (const Vector4& p : planes) {
-        float distance = p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w;
-        float radius =
-            std::fabs(p.x) * box.extents.x + std::fabs(p.y) * box.extents.y + std::fabs(p.z) * box.extents.z;
-        if (distance + radius < 0) return false;
-    }
+    for (const Vector4& p : planes)
+        if (box.SpanAlong(p).high < 0) return false;
     return true;
 }
 

@@ -88,18 +88,6 @@ size_t ProgramIndex(ShaderKind kind, bool textured, bool flat, FogMode fog) {
            (flat ? VARIANT_FLAT : 0);
 }
 
-// The nearest and farthest depth in front of the camera of the points in `b`: `row` is the view matrix's
-// third row.
-struct DepthRange {
-    float nearest, farthest;
-};
-DepthRange DepthRangeOf(const Vector4& row, const Bounds& b) {
-    float center = row.x * b.center.x + row.y * b.center.y + row.z * b.center.z + row.w;
-    float reach =
-        std::fabs(row.x) * b.extents.x + std::fabs(row.y) * b.extents.y + std::fabs(row.z) * b.extents.z;
-    return {center - reach, center + reach};
-}
-
 // Material property names the built-in shaders read.
 struct Properties {
     PropertyId color = Material::PropertyToId("_Color");
@@ -361,10 +349,10 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
         int32_t flat = UsesLighting(mat.Shader()) && splits ? gpu.flatIndexCount : 0;
         FogMode fogMode = FogMode::NONE, flatFogMode = FogMode::NONE;
         if (fogOn && mat.receiveFog) {
-            DepthRange depth = DepthRangeOf(viewDepthRow, item.worldBounds);
-            if (depth.farthest > fog.start) fogMode = flatFogMode = FogMode::PIXEL;
-            bool linear =
-                depth.nearest >= fog.start && (depth.farthest <= fog.end || depth.nearest >= fog.end);
+            // The view matrix's third row gives the depth in front of the camera.
+            Bounds::Span depth = item.worldBounds.SpanAlong(viewDepthRow);
+            if (depth.high > fog.start) fogMode = flatFogMode = FogMode::PIXEL;
+            bool linear = depth.low >= fog.start && (depth.high <= fog.end || depth.low >= fog.end);
             if (linear && mat.Shader() == ShaderKind::LIT && !textured) flatFogMode = FogMode::VERTEX;
         }
         if (flat > 0)
@@ -547,13 +535,11 @@ void Renderer::Render(const Camera& cameraIn, const DrawList& list, FrameTarget 
             Gl::UniformMatrix4fv(prog.Loc(Uniform::MODEL_VIEW_PROJECTION), 1, GL_FALSE, mvp.Data());
             if (prog.Loc(Uniform::VIEW_DEPTH_ROW) >= 0) {
                 // Third row of view × world: view depth of an object-space point.
-                Vector4 depthRow = viewDepthRow;
-                depthRow = Vector4(
-                    depthRow.x * world.m[0][0] + depthRow.y * world.m[0][1] + depthRow.z * world.m[0][2],
-                    depthRow.x * world.m[1][0] + depthRow.y * world.m[1][1] + depthRow.z * world.m[1][2],
-                    depthRow.x * world.m[2][0] + depthRow.y * world.m[2][1] + depthRow.z * world.m[2][2],
-                    depthRow.x * world.m[3][0] + depthRow.y * world.m[3][1] + depthRow.z * world.m[3][2] +
-                        depthRow.w);
+                const Vector4& r = viewDepthRow;
+                Vector4 depthRow(r.x * world.m[0][0] + r.y * world.m[0][1] + r.z * world.m[0][2],
+                                 r.x * world.m[1][0] + r.y * world.m[1][1] + r.z * world.m[1][2],
+                                 r.x * world.m[2][0] + r.y * world.m[2][1] + r.z * world.m[2][2],
+                                 r.x * world.m[3][0] + r.y * world.m[3][1] + r.z * world.m[3][2] + r.w);
                 Gl::Uniform4f(prog.Loc(Uniform::VIEW_DEPTH_ROW), depthRow.x, depthRow.y, depthRow.z,
                               depthRow.w);
             }
